@@ -1,0 +1,55 @@
+// Shows the routine at work: a few values, and the road of one call, -2.5,
+// read off the words the routine looks at.
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "lroundf.h"
+
+namespace {
+
+std::uint32_t word(float x) {
+  std::uint32_t w;
+  std::memcpy(&w, &x, sizeof w);
+  return w;
+}
+
+// Through a volatile pointer, so that no call is folded at compile time.
+long (*volatile routine)(float) noexcept = &lroundf;
+
+void road(float x) {
+  const std::uint32_t w = word(x);
+  const unsigned s = w >> 31, E = (w >> 23) & 0xFF;
+  const int e = static_cast<int>(E) - 127;
+  std::printf("the road of lroundf(%g):\n", static_cast<double>(x));
+  std::printf("  word 0x%08" PRIx32 ": sign %u, biased exponent %u, unbiased %d\n", w, s, E, e);
+  if (e < -1 || e > 22) {
+    std::printf("  not in the adjusted class\n");
+  } else {
+    const double addend = s ? -0.5 : 0.5;
+    const float sum = static_cast<float>(static_cast<double>(x) + addend);
+    const std::uint32_t v = word(sum);
+    const int k = static_cast<int>((v >> 23) & 0xFF) - 150;
+    const std::uint32_t m = (v & 0x7FFFFF) | 0x800000;
+    std::printf("  adjusted class: widened, %+.1f added, narrowed: %g (word 0x%08" PRIx32 ")\n", addend,
+                static_cast<double>(sum), v);
+    std::printf("  shift count %d: significand 0x%06" PRIx32 " >> %d = %" PRIu32 "\n", k, m, -k, m >> -k);
+    std::printf("  the sign bit is %s\n", s ? "set: the magnitude is negated" : "clear");
+  }
+  std::printf("  lroundf(%g) = %ld\n", static_cast<double>(x), routine(x));
+}
+
+}  // namespace
+
+int main() {
+  std::printf("long is %zu bits here\n", sizeof(long) * 8);
+  const float values[] = {0.49999997f, 0.5f, 1.5f, 2.5f, -2.5f, 3.49f, 8388607.5f,
+                          2147483520.0f, 3e9f, -3e9f, 1e30f, -1e30f};
+  for (float x : values)
+    std::printf("  lroundf(%.9g) = %ld\n", static_cast<double>(x), routine(x));
+  std::printf("  lroundf(inf) = %ld, lroundf(-nan) = %ld\n", routine(__builtin_inff()),
+              routine(-__builtin_nanf("")));
+  road(-2.5f);
+  return 0;
+}

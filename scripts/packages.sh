@@ -1,0 +1,18 @@
+# Sourced by the quick-start scripts: installs the Debian packages named, but
+# only those that are missing, so a machine that has them all does nothing.
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+HOST_PACKAGES=(g++ cmake make pkg-config libgtest-dev libmpfr-dev)
+
+jobs() { nproc 2>/dev/null || echo 2; }
