@@ -14,5 +14,8 @@ ensure_packages() {
 }
 
 HOST_PACKAGES=(g++ cmake make pkg-config libgtest-dev libmpfr-dev)
+# The ARM soft-float target: the cross toolchain (with its gprof), user-mode
+# emulation, and GoogleTest's sources to build for the target.
+ARM_PACKAGES=(g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user googletest)
 
 jobs() { nproc 2>/dev/null || echo 2; }

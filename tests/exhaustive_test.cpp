@@ -44,6 +44,18 @@ class Report {
   std::mutex print_;
 };
 
+template <class Long>
+class Expected {
+ public:
+  explicit Expected(std::uint32_t block)
+      : low_(reference::rounded<Long>(block << 16)), uniform_(low_ == reference::rounded<Long>(block << 16 | 0xFFFF)) {}
+  Long operator()(std::uint32_t w) const { return uniform_ ? low_ : reference::rounded<Long>(w); }
+
+ private:
+  Long low_;
+  bool uniform_;
+};
+
 bool adjusted_block(std::uint32_t block) {
   const std::uint32_t biased = (block >> 7) & 0xFF;
   return biased >= 126 && biased <= 149;  // 0.5 <= |x| < 2^23
@@ -56,20 +68,28 @@ void sweep_blocks(const support::Mode& mode, unsigned first, unsigned stride, Re
   }
   long (*const routine)(float) noexcept = support::routine;
   for (std::uint32_t block = first; block < blocks; block += stride) {
+    // Rounding is monotone in the magnitude, and a block's words share their
+    // sign and exponent: equal results at both ends are the result throughout,
+    // which spares the model on the small and saturated classes.
+    const Expected<long> expected(block);
+    const Expected<std::int32_t> expected32(block);
     std::feclearexcept(FE_ALL_EXCEPT);
     for (std::uint32_t low = 0; low < 0x10000; ++low) {
       const std::uint32_t w = block << 16 | low;
       const float x = support::from_word(w);
       const long got = routine(x);
-      const std::int32_t got32 = lroundf_core::round_to_nearest<std::int32_t>(x);
-      const long want = reference::rounded<long>(w);
-      const std::int32_t want32 = reference::rounded<std::int32_t>(w);
+      const long want = expected(w);
       if (got != want)
         report.failure("%s: lroundf(%s) = %ld, expected %ld\n", mode.name, support::describe(w).c_str(),
                        got, want);
-      if (got32 != want32)
-        report.failure("%s: 32-bit core(%s) = %" PRId32 ", expected %" PRId32 "\n", mode.name,
-                       support::describe(w).c_str(), got32, want32);
+      // Where long is wider, the target's 32-bit result is swept here too.
+      if constexpr (sizeof(long) != sizeof(std::int32_t)) {
+        const std::int32_t got32 = lroundf_core::round_to_nearest<std::int32_t>(x);
+        const std::int32_t want32 = expected32(w);
+        if (got32 != want32)
+          report.failure("%s: 32-bit core(%s) = %" PRId32 ", expected %" PRId32 "\n", mode.name,
+                         support::describe(w).c_str(), got32, want32);
+      }
     }
     const int raised = std::fetestexcept(FE_ALL_EXCEPT);
     const int allowed = adjusted_block(block) ? FE_INEXACT : 0;

@@ -1,0 +1,15 @@
+@ The least a profiler entry hook can do: return to the instrumented function
+@ with its lr restored.  The sweeps link it in place of the C library's, whose
+@ work would cost more than the routine's own under emulation.
+        .syntax unified
+        .arm
+        .text
+        .global __gnu_mcount_nc
+        .type   __gnu_mcount_nc, %function
+__gnu_mcount_nc:
+        mov     ip, lr
+        pop     {lr}
+        bx      ip
+        .size   __gnu_mcount_nc, . - __gnu_mcount_nc
+
+        .section .note.GNU-stack, "", %progbits

@@ -1,0 +1,73 @@
+#include "trace.h"
+
+#include <bit>
+
+// Everything here is integer work: a floating-point operation in a wrapper
+// would itself call the runtime.
+
+namespace trace {
+namespace {
+
+Log log_{};
+bool armed = false;
+
+void record(Kind kind, std::uint64_t a, std::uint64_t b, std::uint64_t out) {
+  if (!armed)
+    return;
+  if (log_.size < Log::capacity)
+    log_.events[log_.size] = Event{kind, {a, b}, out};
+  ++log_.size;
+}
+
+}  // namespace
+
+void arm() {
+  log_.size = 0;
+  armed = true;
+}
+
+const Log& disarm() {
+  armed = false;
+  return log_;
+}
+
+const char* name(Kind kind) {
+  switch (kind) {
+    case Kind::hook: return "__gnu_mcount_nc";
+    case Kind::widen: return "__aeabi_f2d";
+    case Kind::add: return "__aeabi_dadd";
+    case Kind::narrow: return "__aeabi_d2f";
+  }
+  return "?";
+}
+
+}  // namespace trace
+
+extern "C" {
+
+void lroundf_trace_hook(std::uint32_t r0) { trace::record(trace::Kind::hook, r0, 0, 0); }
+
+double __real___aeabi_f2d(float);
+double __real___aeabi_dadd(double, double);
+float __real___aeabi_d2f(double);
+
+double __wrap___aeabi_f2d(float x) {
+  const double r = __real___aeabi_f2d(x);
+  trace::record(trace::Kind::widen, std::bit_cast<std::uint32_t>(x), 0, std::bit_cast<std::uint64_t>(r));
+  return r;
+}
+
+double __wrap___aeabi_dadd(double a, double b) {
+  const double r = __real___aeabi_dadd(a, b);
+  trace::record(trace::Kind::add, std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b),
+                std::bit_cast<std::uint64_t>(r));
+  return r;
+}
+
+float __wrap___aeabi_d2f(double x) {
+  const float r = __real___aeabi_d2f(x);
+  trace::record(trace::Kind::narrow, std::bit_cast<std::uint64_t>(x), 0, std::bit_cast<std::uint32_t>(r));
+  return r;
+}
+
+}  // extern "C"

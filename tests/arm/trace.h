@@ -1,0 +1,34 @@
+// A record of what one call of the routine calls: the profiler hook (from
+// recording_hook.S) and the runtime's widening, addition and narrowing
+// (interposed with the linker's --wrap).  Only the calls made while armed are
+// kept, so nothing the harness does itself is recorded.
+#ifndef LROUNDF_TESTS_TRACE_H
+#define LROUNDF_TESTS_TRACE_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace trace {
+
+enum class Kind { hook, widen, add, narrow };
+
+struct Event {
+  Kind kind;
+  std::uint64_t in[2];  // argument bits: the hook's r0, a float, or doubles
+  std::uint64_t out;    // result bits (none for the hook)
+};
+
+struct Log {
+  static constexpr std::size_t capacity = 8;
+  Event events[capacity];
+  std::size_t size;    // events recorded, even past capacity
+};
+
+void arm();
+const Log& disarm();
+
+const char* name(Kind kind);  // the ABI names: "__gnu_mcount_nc", "__aeabi_f2d", ...
+
+}  // namespace trace
+
+#endif
