@@ -17,9 +17,7 @@ constexpr int fraction_bits = 23;
 constexpr int exponent_bits = 8;
 constexpr int exponent_bias = (1 << (exponent_bits - 1)) - 1;  // 127
 constexpr int sign_shift = fraction_bits + exponent_bits;      // 31
-constexpr std::uint32_t fraction_mask = (std::uint32_t{1} << fraction_bits) - 1;
-constexpr std::uint32_t exponent_field = (std::uint32_t{1} << exponent_bits) - 1;
-constexpr std::uint32_t implicit_bit = std::uint32_t{1} << fraction_bits;
+constexpr std::uint32_t sign_bit = std::uint32_t{1} << sign_shift;
 
 static_assert(std::numeric_limits<float>::is_iec559);
 static_assert(std::numeric_limits<float>::digits == fraction_bits + 1);
@@ -37,42 +35,59 @@ static inline double half_with_sign(std::uint32_t sign) noexcept {
   return std::bit_cast<double>(half | std::uint64_t{sign} << 63);
 }
 
+// The word of a non-negative float.  Such words order as their values do, so
+// each class below is one unsigned comparison of |x|'s word.
+constexpr std::uint32_t word_of(float x) noexcept { return std::bit_cast<std::uint32_t>(x); }
+
 template <class Long>
 static inline Long round_to_nearest(float x) noexcept {
   static_assert(std::is_integral_v<Long> && std::is_signed_v<Long>);
   using Magnitude = std::make_unsigned_t<Long>;
   constexpr int width = std::numeric_limits<Magnitude>::digits;
-  // 2^(width - 1) is the first magnitude that no longer fits; -2^(width - 1)
+  // 2^(width - 1) is the first magnitude that does not fit; -2^(width - 1)
   // saturates to exactly its own value.
-  constexpr int last_exponent = width - 2;
-  static_assert(last_exponent - fraction_bits < width - (fraction_bits + 1),
-                "the integral class must shift the significand within Magnitude");
+  constexpr std::uint32_t saturated = word_of(static_cast<float>(Magnitude{1} << (width - 1)));
 
-  std::uint32_t w = std::bit_cast<std::uint32_t>(x);
-  const std::uint32_t sign = w >> sign_shift;
-  const int e = static_cast<int>((w >> fraction_bits) & exponent_field) - exponent_bias;
+  const std::uint32_t w = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t magnitude = w & ~sign_bit;
 
-  // small: |x| < 0.5, zeros and subnormals.
-  if (e < -1)
+  // integral, and the adjusted sum: 0 <= e <= width - 2.  The significand,
+  // implicit bit included, is placed at the top of Magnitude, where it stands
+  // for m * 2^(width - 24); shifting it right by width - 1 - e, from 1 to
+  // width - 1 places, leaves m * 2^(e - 23) with its fraction truncated.  The
+  // sign is applied without a branch on it: flip every bit and add one.
+  // r < 2^(width - 1), so the negation cannot overflow.
+  const auto extract = [](std::uint32_t word) {
+    const std::uint32_t m = word & ~sign_bit;
+    const int e = static_cast<int>(m >> fraction_bits) - exponent_bias;
+    const Magnitude top = static_cast<Magnitude>(Magnitude{m} << (width - 1 - fraction_bits)) |
+                          static_cast<Magnitude>(Magnitude{1} << (width - 1));
+    const Magnitude r = top >> (width - 1 - e);
+    const Magnitude negative = Magnitude{0} - (word >> sign_shift);  // all ones, or none
+    return static_cast<Long>((r ^ negative) - negative);
+  };
+
+  // small: |x| < 0.5 (e < -1), zeros and subnormals.
+  if (magnitude < word_of(0x1p-1f))  // 0.5
     return 0;
 
-  // saturated: |x| >= 2^(width - 1), infinities and NaNs.
-  if (e > last_exponent)
-    return sign ? std::numeric_limits<Long>::min() : std::numeric_limits<Long>::max();
+  // saturated: |x| >= 2^(width - 1) (e > width - 2), infinities and NaNs.
+  // LONG_MAX, or one more when the sign is set: LONG_MIN's bits.
+  if (magnitude >= saturated)  // 0x1p31 = 2147483648 or 0x1p63 = 9223372036854775808
+    return static_cast<Long>(Magnitude{std::numeric_limits<Long>::max()} + (w >> sign_shift));
 
-  // adjusted: 0.5 <= |x| < 2^23.  The double sum needs at most 25 significant
-  // bits, so it is exact; the one rounding is the narrowing, and that never
-  // crosses an integer, whatever the rounding mode.
-  if (e < fraction_bits)
-    w = std::bit_cast<std::uint32_t>(static_cast<float>(static_cast<double>(x) + half_with_sign(sign)));
+  // integral: 2^23 <= |x| < 2^(width - 1) (23 <= e <= width - 2).
+  if (magnitude >= word_of(0x1p23f))  // 8388608
+    return extract(w);
 
-  // integral (and the adjusted sum, 1 <= |sum| <= 2^23): k is -23..0 after the
-  // adjustment and 0..last_exponent - 23 here, so both shifts stay in Magnitude.
-  const int k = static_cast<int>((w >> fraction_bits) & exponent_field) - exponent_bias - fraction_bits;
-  const Magnitude m = (w & fraction_mask) | implicit_bit;
-  const Magnitude r = k >= 0 ? m << k : m >> -k;
-  // r < 2^(width - 1), so the negation cannot overflow.
-  return sign ? -static_cast<Long>(r) : static_cast<Long>(r);
+  // adjusted: 0.5 <= |x| < 2^23 (-1 <= e <= 22).  The double sum needs at most
+  // 25 significant bits, so it is exact; the one rounding is the narrowing, and
+  // that never crosses an integer, whatever the rounding mode.  The sum keeps
+  // x's sign, which the widening carries to the addend, and its magnitude lies
+  // from 1 to 2^23.
+  const double wide = x;
+  const double half = half_with_sign(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(wide) >> 63));
+  return extract(std::bit_cast<std::uint32_t>(static_cast<float>(wide + half)));
 }
 
 }  // namespace lroundf_core
