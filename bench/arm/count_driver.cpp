@@ -1,0 +1,41 @@
+// Calls lroundf on a fixed set of inputs of one class, so that an execution
+// trace of this program shows what each call costs.  Linked statically with
+// -pg, so the profiler's real hook runs and every symbol is in the trace.
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "lroundf.h"
+
+namespace {
+
+long (*volatile routine)(float) noexcept = &lroundf;
+
+struct Class {
+  const char* name;
+  float inputs[8];
+};
+
+// Both ends of each class and points between, with both signs where the
+// routine's work depends on it.
+constexpr Class classes[] = {
+    {"small", {0.0f, -0.0f, 0x1p-149f, -0x1p-126f, 0.25f, -0.3f, 0x1.fffffep-2f, -0x1.fffffep-2f}},
+    {"adjusted", {0.5f, -0.5f, 1.5f, -2.5f, 3.49f, -1000.5f, 0x1.fffffep22f, -0x1.fffffep22f}},
+    {"integral", {0x1p23f, -0x1p23f, 0x1p24f, -3e8f, 0x1.fffffep30f, -0x1.fffffep30f, 12345678.0f, -0x1.8p29f}},
+    {"saturated", {0x1p31f, -0x1p31f, 3e9f, -1e20f, __builtin_inff(), -__builtin_inff(), __builtin_nanf(""),
+                   -__builtin_nanf("")}},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const Class& c : classes) {
+    if (argc > 1 && std::strcmp(argv[1], c.name) != 0)
+      continue;
+    long sum = 0;
+    for (float x : c.inputs)
+      sum += routine(x);
+    std::printf("%s %ld\n", c.name, sum);
+  }
+}

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Instructions one lroundf call executes on the target, per class of input.
+
+Runs the count driver under qemu-arm's single-step execution trace, where
+each executed instruction is one line naming the symbol it falls in, and
+splits every call (from lroundf's entry until control is back in the
+caller) into the routine's own instructions, the profiler hook's and the
+runtime's.  The runtime is whatever libgcc defines; the hook is the rest
+(the C library's profiler and the kernel helper it uses) together with the
+two instructions the instrumentation puts in lroundf to call it, `push {lr}`
+and `bl __gnu_mcount_nc`: the pushed word is the hook's argument, and the
+hook pops it.  The last column counts everything inside lroundf's symbol.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+CLASSES = ("small", "adjusted", "integral", "saturated")
+TRACE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/[0-9a-f]+/[0-9a-f]+\] ?(\S*)")
+
+
+def libgcc_symbols(prefix):
+    libgcc = subprocess.run([prefix + "gcc", "-print-libgcc-file-name"], check=True,
+                            capture_output=True, text=True).stdout.strip()
+    nm = subprocess.run([prefix + "nm", "--defined-only", libgcc], check=True,
+                        capture_output=True, text=True).stdout
+    return {line.split()[-1] for line in nm.splitlines() if len(line.split()) == 3}
+
+
+def entry_of(prefix, program, symbol):
+    nm = subprocess.run([prefix + "nm", program], check=True, capture_output=True, text=True).stdout
+    for line in nm.splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[2] == symbol:
+            return int(fields[0], 16)
+    sys.exit(f"{program} does not define {symbol}")
+
+
+def hook_call(prefix, program, hook):
+    """Addresses of `push {lr}; bl hook` inside lroundf."""
+    dump = subprocess.run([prefix + "objdump", "-d", "--no-show-raw-insn", "--disassemble=lroundf", program],
+                          check=True, capture_output=True, text=True).stdout
+    for line in dump.splitlines():
+        m = re.match(r"\s*([0-9a-f]+):\s+bl\s+[0-9a-f]+ <" + re.escape(hook) + ">", line)
+        if m:
+            bl = int(m.group(1), 16)
+            return {bl - 4, bl}
+    sys.exit(f"lroundf in {program} does not call {hook}")
+
+
+def calls(emulator, program, klass, entry, runtime, instrumentation):
+    """Yields (own, hook, runtime, in lroundf) for each call the driver makes."""
+    with tempfile.TemporaryDirectory() as tmp:
+        log = os.path.join(tmp, "trace")
+        subprocess.run(emulator + ["-singlestep", "-d", "nochain,exec", "-D", log, program, klass],
+                       check=True, stdout=subprocess.DEVNULL)
+        counts = None
+        with open(log) as trace:
+            for line in trace:
+                m = TRACE.match(line)
+                if not m:
+                    continue
+                pc, symbol = int(m.group(1), 16), m.group(2)
+                if pc == entry and counts is None:
+                    counts = [0, 0, 0, 0]
+                if counts is None:
+                    continue
+                if symbol == "lroundf":
+                    counts[3] += 1
+                    counts[1 if pc in instrumentation else 0] += 1
+                elif symbol in runtime:
+                    counts[2] += 1
+                elif symbol == "main":
+                    yield tuple(counts)
+                    counts = None
+                else:
+                    counts[1] += 1
+
+
+def spread(values):
+    lo, hi = min(values), max(values)
+    return f"{lo}" if lo == hi else f"{lo}-{hi}"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("program", help="the count driver, built for the target")
+    ap.add_argument("--prefix", default="arm-linux-gnueabi-", help="cross binutils prefix")
+    ap.add_argument("--hook", default="__gnu_mcount_nc", help="the profiler's entry hook")
+    ap.add_argument("--emulator", default="qemu-arm -L /usr/arm-linux-gnueabi", help="how to run it")
+    args = ap.parse_args()
+
+    runtime = libgcc_symbols(args.prefix)
+    entry = entry_of(args.prefix, args.program, "lroundf")
+    instrumentation = hook_call(args.prefix, args.program, args.hook)
+    print("| class | calls | own | hook | runtime | total | in lroundf |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    for klass in CLASSES:
+        rows = list(calls(args.emulator.split(), args.program, klass, entry, runtime, instrumentation))
+        own, hook, rt, inside = zip(*rows)
+        total = [r[0] + r[1] + r[2] for r in rows]
+        print(f"| {klass} | {len(rows)} | {spread(own)} | {spread(hook)} | {spread(rt)} | {spread(total)} "
+              f"| {spread(inside)} |")
+
+
+if __name__ == "__main__":
+    main()
