@@ -17,5 +17,7 @@ HOST_PACKAGES=(g++ cmake make pkg-config libgtest-dev libmpfr-dev)
 # The ARM soft-float target: the cross toolchain (with its gprof), user-mode
 # emulation, and GoogleTest's sources to build for the target.
 ARM_PACKAGES=(g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user googletest)
+# The ARM hard-float target: its own cross toolchain, the same emulator.
+ARM_HF_PACKAGES=(g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf)
 
 jobs() { nproc 2>/dev/null || echo 2; }
