@@ -3,6 +3,11 @@
 // 32-bit result, against the exact model.  The status flags are checked too,
 // a block of 2^16 words at a time: a block shares its sign and exponent, so
 // the whole block falls in one class.
+//
+// With LROUNDF_DIRECTED=adjusted in the environment, the directed modes sweep
+// only the adjusted class, the one whose arithmetic depends on the mode; round
+// to nearest still sweeps every word.  The build matrix uses it, where the
+// arithmetic is the full sweep's own and only the compiler differs.
 #include <algorithm>
 #include <atomic>
 #include <cstdarg>
@@ -10,6 +15,8 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,6 +26,12 @@
 #include "lroundf_core.h"
 #include "reference.h"
 #include "support.h"
+
+// The build matrix sweeps its objects alone: the 32-bit core here is compiled
+// with this test, the same in every variant.
+#ifndef LROUNDF_SWEEP_CORE32
+#define LROUNDF_SWEEP_CORE32 1
+#endif
 
 namespace {
 
@@ -61,13 +74,21 @@ bool adjusted_block(std::uint32_t block) {
   return biased >= 126 && biased <= 149;  // 0.5 <= |x| < 2^23
 }
 
-void sweep_blocks(const support::Mode& mode, unsigned first, unsigned stride, Report& report) {
+bool directed_adjusted_only() {
+  const char* scope = std::getenv("LROUNDF_DIRECTED");
+  return scope != nullptr && std::strcmp(scope, "adjusted") == 0;
+}
+
+void sweep_blocks(const support::Mode& mode, bool adjusted_only, unsigned first, unsigned stride,
+                  Report& report) {
   if (!support::set_mode(mode)) {
     report.failure("%s: the mode did not take effect in a worker thread\n", mode.name);
     return;
   }
   long (*const routine)(float) noexcept = support::routine;
   for (std::uint32_t block = first; block < blocks; block += stride) {
+    if (adjusted_only && !adjusted_block(block))
+      continue;
     // Rounding is monotone in the magnitude, and a block's words share their
     // sign and exponent: equal results at both ends are the result throughout,
     // which spares the model on the small and saturated classes.
@@ -83,7 +104,7 @@ void sweep_blocks(const support::Mode& mode, unsigned first, unsigned stride, Re
         report.failure("%s: lroundf(%s) = %ld, expected %ld\n", mode.name, support::describe(w).c_str(),
                        got, want);
       // Where long is wider, the target's 32-bit result is swept here too.
-      if constexpr (sizeof(long) != sizeof(std::int32_t)) {
+      if constexpr (sizeof(long) != sizeof(std::int32_t) && LROUNDF_SWEEP_CORE32) {
         const std::int32_t got32 = lroundf_core::round_to_nearest<std::int32_t>(x);
         const std::int32_t want32 = expected32(w);
         if (got32 != want32)
@@ -109,11 +130,16 @@ TEST_P(Sweep, EveryWord) {
   if (!honoured)
     GTEST_SKIP() << mode.name << " does not take effect in this arithmetic";
 
+  const bool adjusted_only = mode.value != FE_TONEAREST && directed_adjusted_only();
+  if (adjusted_only)
+    std::printf("%s: the adjusted class only (LROUNDF_DIRECTED=adjusted)\n", mode.name);
+  RecordProperty("scope", adjusted_only ? "adjusted" : "every word");
+
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   Report report;
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < threads; ++t)
-    workers.emplace_back(sweep_blocks, std::cref(mode), t, threads, std::ref(report));
+    workers.emplace_back(sweep_blocks, std::cref(mode), adjusted_only, t, threads, std::ref(report));
   for (auto& worker : workers)
     worker.join();
   EXPECT_EQ(report.count(), 0) << "mismatches in " << mode.name << " (the first " << report_at_most

@@ -1,0 +1,40 @@
+# How the one object module is compiled, written once for the shipped build
+# and for the variants the tests build with other compilers and levels.
+
+# Keep the arithmetic as written: no fast-math, no contraction, and the
+# current rounding mode respected.
+set(LROUNDF_ARITHMETIC_FLAGS -fno-fast-math -ffp-contract=off -frounding-math)
+# A leaf routine of a math library: no exception tables, no unwind tables.
+set(LROUNDF_CODE_FLAGS -fno-exceptions -fno-asynchronous-unwind-tables)
+set(LROUNDF_PROFILE_FLAGS -pg)
+
+# lroundf_module_variant(NAME <name> COMPILER <c++> OPT <level> [FLAGS ...])
+# Compiles src/lroundf.cpp as the module is compiled, with another compiler
+# or level, into <build>/variants/<name>.o, built by the target
+# lroundf_<name>.  Programs take it with lroundf_link_variant().
+function(lroundf_module_variant)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;COMPILER;OPT" "FLAGS")
+  set(out ${PROJECT_BINARY_DIR}/variants/${arg_NAME}.o)
+  set(profile)
+  if(LROUNDF_PROFILE)
+    set(profile ${LROUNDF_PROFILE_FLAGS})
+  endif()
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${arg_COMPILER} ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
+            ${profile} -Wall -Wextra -Wpedantic $<$<BOOL:${LROUNDF_WERROR}>:-Werror>
+            -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src
+            -c ${PROJECT_SOURCE_DIR}/src/lroundf.cpp -o ${out}
+    DEPENDS ${PROJECT_SOURCE_DIR}/src/lroundf.cpp ${PROJECT_SOURCE_DIR}/src/lroundf_core.h
+            ${PROJECT_SOURCE_DIR}/include/lroundf.h
+    COMMENT "Compiling the module with ${arg_COMPILER} ${arg_OPT} (${arg_NAME})"
+    VERBATIM COMMAND_EXPAND_LISTS)
+  add_custom_target(lroundf_${arg_NAME} DEPENDS ${out})
+endfunction()
+
+# Links a variant's object into a program, ahead of every library, so that
+# its lroundf is the one the program gets.
+function(lroundf_link_variant target name)
+  add_dependencies(${target} lroundf_${name})
+  target_link_libraries(${target} PRIVATE ${PROJECT_BINARY_DIR}/variants/${name}.o)
+endfunction()
