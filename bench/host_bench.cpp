@@ -26,7 +26,7 @@ std::vector<float> drawn(std::uint32_t lowest, std::uint32_t beyond, bool signs,
   std::uniform_int_distribution<std::uint32_t> magnitude(lowest, beyond - 1);
   std::vector<float> v(count);
   for (float& x : v) {
-    const std::uint32_t sign = signs ? (gen() & 1u) << 31 : 0;
+    const std::uint32_t sign = signs ? static_cast<std::uint32_t>(gen() & 1u) << 31 : 0;
     x = std::bit_cast<float>(magnitude(gen) | sign);
   }
   return v;
