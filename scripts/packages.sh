@@ -13,7 +13,9 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-HOST_PACKAGES=(g++ cmake make pkg-config libgtest-dev libmpfr-dev)
+# The host: the compilers of the build matrix, the test libraries, and man
+# to check the manual page.
+HOST_PACKAGES=(g++ clang cmake make pkg-config libgtest-dev libmpfr-dev man-db)
 # The ARM soft-float target: the cross toolchain (with its gprof), user-mode
 # emulation, and GoogleTest's sources to build for the target.
 ARM_PACKAGES=(g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user googletest)

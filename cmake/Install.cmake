@@ -1,0 +1,27 @@
+# What `cmake --install` puts where users expect it: the header, the static
+# library, the object module, a CMake package, a pkg-config file and the
+# manual page.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(LROUNDF_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/lroundf)
+set(LROUNDF_OBJECT_DIR ${CMAKE_INSTALL_LIBDIR}/lroundf)
+
+install(FILES ${PROJECT_SOURCE_DIR}/include/lroundf.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS lroundf EXPORT lroundfTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES $<TARGET_OBJECTS:lroundf_object> DESTINATION ${LROUNDF_OBJECT_DIR} RENAME lroundf.o)
+install(FILES ${PROJECT_SOURCE_DIR}/man/lroundf.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+
+install(EXPORT lroundfTargets NAMESPACE lroundf:: DESTINATION ${LROUNDF_CMAKE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/lroundfConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/lroundfConfig.cmake INSTALL_DESTINATION ${LROUNDF_CMAKE_DIR}
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR LROUNDF_OBJECT_DIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/lroundfConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/lroundfConfig.cmake ${PROJECT_BINARY_DIR}/lroundfConfigVersion.cmake
+  DESTINATION ${LROUNDF_CMAKE_DIR})
+
+# Relocatable: the prefix is found from where the file lies.
+file(RELATIVE_PATH LROUNDF_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/lroundf.pc.in ${PROJECT_BINARY_DIR}/lroundf.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/lroundf.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
