@@ -13,9 +13,10 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The host: the compilers of the build matrix, the test libraries, and man
-# to check the manual page.
-HOST_PACKAGES=(g++ clang cmake make pkg-config libgtest-dev libmpfr-dev man-db)
+HOST_PACKAGES=(g++ cmake make pkg-config libgtest-dev libmpfr-dev)
+# What the whole suite adds: the build matrix's second compiler, and man to
+# check the manual page.
+CHECK_PACKAGES=(clang man-db)
 # The ARM soft-float target: the cross toolchain (with its gprof), user-mode
 # emulation, and GoogleTest's sources to build for the target.
 ARM_PACKAGES=(g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user googletest)
