@@ -85,7 +85,8 @@ void both(const char* routine, const char* set, const std::vector<float>* in) {
 
 // The host C library defines lroundf too: make sure these calls reach ours.
 void check_linkage() {
-  Dl_info ours{}, program{};
+  Dl_info ours{};
+  Dl_info program{};
   static int here;
   if (!dladdr(reinterpret_cast<void*>(&lroundf), &ours) || !dladdr(&here, &program) ||
       std::string(ours.dli_fname) != program.dli_fname || lroundf(-2.5f) != -3 || lroundf(3e9f) != 3000000000) {
@@ -99,8 +100,8 @@ void check_linkage() {
 int main(int argc, char** argv) {
   check_linkage();
   const std::pair<const char*, const std::vector<float>*> classes[] = {
-      {"small", &sets.small},         {"adjusted", &sets.adjusted},   {"adjusted_positive", &sets.adjusted_positive},
-      {"integral", &sets.integral},   {"saturated", &sets.saturated}, {"random", &sets.random},
+      {"small", &sets.small},       {"adjusted", &sets.adjusted},   {"adjusted_positive", &sets.adjusted_positive},
+      {"integral", &sets.integral}, {"saturated", &sets.saturated}, {"random", &sets.random},
   };
   for (const auto& [set, in] : classes)
     both<&lroundf>("lroundf", set, in);

@@ -20,7 +20,8 @@ long (*volatile routine)(float) noexcept = &lroundf;
 
 void road(float x) {
   const std::uint32_t w = word(x);
-  const unsigned s = w >> 31, E = (w >> 23) & 0xFF;
+  const unsigned s = w >> 31;
+  const unsigned E = (w >> 23) & 0xFF;
   const int e = static_cast<int>(E) - 127;
   std::printf("the road of lroundf(%g):\n", static_cast<double>(x));
   std::printf("  word 0x%08" PRIx32 ": sign %u, biased exponent %u, unbiased %d\n", w, s, E, e);
@@ -44,12 +45,11 @@ void road(float x) {
 
 int main() {
   std::printf("long is %zu bits here\n", sizeof(long) * 8);
-  const float values[] = {0.49999997f, 0.5f, 1.5f, 2.5f, -2.5f, 3.49f, 8388607.5f,
-                          2147483520.0f, 3e9f, -3e9f, 1e30f, -1e30f};
+  const float values[] = {0.49999997f, 0.5f,          1.5f, 2.5f,  -2.5f, 3.49f,
+                          8388607.5f,  2147483520.0f, 3e9f, -3e9f, 1e30f, -1e30f};
   for (float x : values)
     std::printf("  lroundf(%.9g) = %ld\n", static_cast<double>(x), routine(x));
-  std::printf("  lroundf(inf) = %ld, lroundf(-nan) = %ld\n", routine(__builtin_inff()),
-              routine(-__builtin_nanf("")));
+  std::printf("  lroundf(inf) = %ld, lroundf(-nan) = %ld\n", routine(__builtin_inff()), routine(-__builtin_nanf("")));
   road(-2.5f);
   return 0;
 }

@@ -23,10 +23,9 @@ struct Case {
 
 // Both ends of each class, and a halfway case.
 constexpr Case cases[] = {
-    {"small", 0x00000000},     {"small", 0x00000001},     {"small", 0x3EFFFFFF},
-    {"adjusted", 0x3F000000},  {"adjusted", 0x40200000},  {"adjusted", 0x3F7FFFFF},
-    {"adjusted", 0x4AFFFFFF},  {"integral", 0x4B000000},  {"integral", 0x4EFFFFFF},
-    {"saturated", 0x4F000000}, {"saturated", 0x7F7FFFFF}, {"saturated", 0x7F800000},
+    {"small", 0x00000000},     {"small", 0x00000001},     {"small", 0x3EFFFFFF},     {"adjusted", 0x3F000000},
+    {"adjusted", 0x40200000},  {"adjusted", 0x3F7FFFFF},  {"adjusted", 0x4AFFFFFF},  {"integral", 0x4B000000},
+    {"integral", 0x4EFFFFFF},  {"saturated", 0x4F000000}, {"saturated", 0x7F7FFFFF}, {"saturated", 0x7F800000},
     {"saturated", 0x7FC00000}, {"saturated", 0x7FA00000},
 };
 

@@ -10,9 +10,9 @@
 // arithmetic is the full sweep's own and only the compiler differs.
 #include <algorithm>
 #include <atomic>
-#include <cstdarg>
 #include <cfenv>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -79,8 +79,7 @@ bool directed_adjusted_only() {
   return scope != nullptr && std::strcmp(scope, "adjusted") == 0;
 }
 
-void sweep_blocks(const support::Mode& mode, bool adjusted_only, unsigned first, unsigned stride,
-                  Report& report) {
+void sweep_blocks(const support::Mode& mode, bool adjusted_only, unsigned first, unsigned stride, Report& report) {
   if (!support::set_mode(mode)) {
     report.failure("%s: the mode did not take effect in a worker thread\n", mode.name);
     return;
@@ -101,8 +100,7 @@ void sweep_blocks(const support::Mode& mode, bool adjusted_only, unsigned first,
       const long got = routine(x);
       const long want = expected(w);
       if (got != want)
-        report.failure("%s: lroundf(%s) = %ld, expected %ld\n", mode.name, support::describe(w).c_str(),
-                       got, want);
+        report.failure("%s: lroundf(%s) = %ld, expected %ld\n", mode.name, support::describe(w).c_str(), got, want);
       // Where long is wider, the target's 32-bit result is swept here too.
       if constexpr (sizeof(long) != sizeof(std::int32_t) && LROUNDF_SWEEP_CORE32) {
         const std::int32_t got32 = lroundf_core::round_to_nearest<std::int32_t>(x);
@@ -115,8 +113,8 @@ void sweep_blocks(const support::Mode& mode, bool adjusted_only, unsigned first,
     const int raised = std::fetestexcept(FE_ALL_EXCEPT);
     const int allowed = adjusted_block(block) ? FE_INEXACT : 0;
     if ((raised & ~allowed) != 0)
-      report.failure("%s: words 0x%04x0000..0x%04xffff raised flags 0x%x\n", mode.name,
-                     static_cast<unsigned>(block), static_cast<unsigned>(block), raised);
+      report.failure("%s: words 0x%04x0000..0x%04xffff raised flags 0x%x\n", mode.name, static_cast<unsigned>(block),
+                     static_cast<unsigned>(block), raised);
   }
   std::fesetround(FE_TONEAREST);
 }

@@ -33,7 +33,7 @@ class Checker {
     if (x != x)  // NaN: only the sign bit counts
       return n == (negative ? lo : hi);
     mpfr_set_flt(v_, x, MPFR_RNDN);  // exact
-    if (!negative && n == hi) {  // hi - 1/2 and up round to hi or beyond
+    if (!negative && n == hi) {      // hi - 1/2 and up round to hi or beyond
       mpfr_set_si(bound_, hi, MPFR_RNDN);
       mpfr_sub_d(bound_, bound_, 0.5, MPFR_RNDN);
       return mpfr_cmp(v_, bound_) >= 0;
@@ -90,8 +90,7 @@ TEST(Model, AgreesWithExactArithmetic) {
       const std::int32_t n32 = reference::rounded<std::int32_t>(w);
       for (auto [n, width] : {std::pair<long, int>{static_cast<long>(n64), 64}, {n32, 32}}) {
         if (!check.holds(w, n, width) && ++failures <= 20)
-          std::printf("model(%s) = %ld is not the %d-bit rounding\n", support::describe(w).c_str(), n,
-                      width);
+          std::printf("model(%s) = %ld is not the %d-bit rounding\n", support::describe(w).c_str(), n, width);
       }
     }
   }

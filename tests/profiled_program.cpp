@@ -6,8 +6,8 @@
 #include "lroundf.h"
 
 int main() {
-  const float inputs[] = {0.25f, -0.25f, 0.5f, -2.5f, 3.49f, 8388609.0f, -1e9f, 3e9f, -3e9f,
-                          __builtin_inff(), __builtin_nanf("")};
+  const float inputs[] = {
+      0.25f, -0.25f, 0.5f, -2.5f, 3.49f, 8388609.0f, -1e9f, 3e9f, -3e9f, __builtin_inff(), __builtin_nanf("")};
   long (*volatile routine)(float) noexcept = &lroundf;
   long calls = 0, sum = 0;
   for (int round = 0; round < 1000; ++round) {

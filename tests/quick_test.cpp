@@ -29,6 +29,8 @@ struct Row {
   std::int64_t r32, r64;
 };
 
+// One row a line, aligned.
+// clang-format off
 constexpr Row rows[] = {
     {"small", 0x00000000, 0, 0},                       // +0
     {"small", 0x00000001, 0, 0},                       // smallest subnormal
@@ -61,11 +63,11 @@ constexpr Row rows[] = {
     {"saturated", 0x7FA00000, i32max, i64max},         // signalling NaN
     {"saturated", 0x7FFFFFFF, i32max, i64max},         // NaN, all payload bits
 };
+// clang-format on
 
 template <class Long>
 Long mirrored(std::int64_t r) {
-  return r == std::numeric_limits<Long>::max() ? std::numeric_limits<Long>::min()
-                                               : static_cast<Long>(-r);
+  return r == std::numeric_limits<Long>::max() ? std::numeric_limits<Long>::min() : static_cast<Long>(-r);
 }
 
 TEST(Table, HostLongAndBothSigns) {
@@ -73,8 +75,7 @@ TEST(Table, HostLongAndBothSigns) {
   for (const Row& row : rows) {
     const std::int64_t r = sizeof(long) == 8 ? row.r64 : row.r32;
     const std::uint32_t neg = row.word | 0x80000000;
-    EXPECT_EQ(call(from_word(row.word)), static_cast<long>(r))
-        << row.label << " " << support::describe(row.word);
+    EXPECT_EQ(call(from_word(row.word)), static_cast<long>(r)) << row.label << " " << support::describe(row.word);
     EXPECT_EQ(call(from_word(neg)), mirrored<long>(r)) << row.label << " " << support::describe(neg);
   }
 }
@@ -106,11 +107,11 @@ TEST(Table, ModelAgrees) {
 void anchor() {}
 
 TEST(Linkage, RoutineIsThisProgramsOwn) {
-  Dl_info routine_info{}, program_info{};
+  Dl_info routine_info{};
+  Dl_info program_info{};
   ASSERT_NE(dladdr(reinterpret_cast<void*>(support::routine), &routine_info), 0);
   ASSERT_NE(dladdr(reinterpret_cast<void*>(&anchor), &program_info), 0);
-  EXPECT_EQ(routine_info.dli_fbase, program_info.dli_fbase)
-      << "lroundf resolved into " << routine_info.dli_fname;
+  EXPECT_EQ(routine_info.dli_fbase, program_info.dli_fbase) << "lroundf resolved into " << routine_info.dli_fname;
 }
 
 // -- Floating-point status --------------------------------------------------
@@ -163,8 +164,7 @@ TEST_P(Modes, TableHoldsInEveryMode) {
   for (const Row& row : rows) {
     const std::int64_t r = sizeof(long) == 8 ? row.r64 : row.r32;
     EXPECT_EQ(call(from_word(row.word)), static_cast<long>(r)) << support::describe(row.word);
-    EXPECT_EQ(call(from_word(row.word | 0x80000000)), mirrored<long>(r))
-        << support::describe(row.word | 0x80000000);
+    EXPECT_EQ(call(from_word(row.word | 0x80000000)), mirrored<long>(r)) << support::describe(row.word | 0x80000000);
   }
 }
 

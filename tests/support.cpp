@@ -36,8 +36,7 @@ bool arithmetic_raises_inexact() {
 
 std::string describe(std::uint32_t w) {
   char text[64];
-  std::snprintf(text, sizeof text, "0x%08x (%a)", static_cast<unsigned>(w),
-                static_cast<double>(from_word(w)));
+  std::snprintf(text, sizeof text, "0x%08x (%a)", static_cast<unsigned>(w), static_cast<double>(from_word(w)));
   return text;
 }
 

@@ -23,8 +23,8 @@ constexpr Class classes[] = {
     {"small", {0.0f, -0.0f, 0x1p-149f, -0x1p-126f, 0.25f, -0.3f, 0x1.fffffep-2f, -0x1.fffffep-2f}},
     {"adjusted", {0.5f, -0.5f, 1.5f, -2.5f, 3.49f, -1000.5f, 0x1.fffffep22f, -0x1.fffffep22f}},
     {"integral", {0x1p23f, -0x1p23f, 0x1p24f, -3e8f, 0x1.fffffep30f, -0x1.fffffep30f, 12345678.0f, -0x1.8p29f}},
-    {"saturated", {0x1p31f, -0x1p31f, 3e9f, -1e20f, __builtin_inff(), -__builtin_inff(), __builtin_nanf(""),
-                   -__builtin_nanf("")}},
+    {"saturated",
+     {0x1p31f, -0x1p31f, 3e9f, -1e20f, __builtin_inff(), -__builtin_inff(), __builtin_nanf(""), -__builtin_nanf("")}},
 };
 
 }  // namespace

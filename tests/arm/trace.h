@@ -21,7 +21,7 @@ struct Event {
 struct Log {
   static constexpr std::size_t capacity = 8;
   Event events[capacity];
-  std::size_t size;    // events recorded, even past capacity
+  std::size_t size;  // events recorded, even past capacity
 };
 
 void arm();

@@ -13,8 +13,9 @@
 static long (*volatile routine)(float) = lroundf;
 
 int main(void) {
-  Dl_info ours, program;
-  if (!dladdr((void *)routine, &ours) || !dladdr((void *)main, &program) ||
+  Dl_info ours;
+  Dl_info program;
+  if (!dladdr((void*)routine, &ours) || !dladdr((void*)main, &program) ||
       strcmp(ours.dli_fname, program.dli_fname) != 0) {
     printf("lroundf comes from %s, not from this program\n", ours.dli_fname ? ours.dli_fname : "nowhere");
     return 1;

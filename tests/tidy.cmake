@@ -1,0 +1,21 @@
+# Runs clang-tidy on one source file with the first of the build's compile
+# commands for it: the build matrix compiles some files once per variant, and
+# clang-tidy would otherwise check each of them as many times.
+file(READ ${BUILD}/compile_commands.json db)
+string(JSON count LENGTH "${db}")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON file GET "${db}" ${i} file)
+  if(file STREQUAL SOURCE)
+    string(JSON entry GET "${db}" ${i})
+    break()
+  endif()
+endforeach()
+if(NOT entry)
+  message(FATAL_ERROR "${SOURCE} has no compile command in ${BUILD}")
+endif()
+file(WRITE ${WORKDIR}/compile_commands.json "[${entry}]")
+execute_process(COMMAND ${TIDY} -p ${WORKDIR} --quiet ${SOURCE} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "clang-tidy found faults in ${SOURCE}")
+endif()
