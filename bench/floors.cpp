@@ -3,16 +3,18 @@
 #include <bit>
 #include <cstdint>
 
+#include "lroundf_core.h"
+
 namespace floors {
 
 [[gnu::noinline]] long identity_bits(float x) noexcept { return std::bit_cast<std::uint32_t>(x); }
 
-// The addend is built from bits, as the routine builds it, so that the
-// compiler keeps the double-precision addition.
+// The addend is the routine's own, so that the compiler keeps the
+// double-precision addition here too.
 [[gnu::noinline]] long bare_chain(float x) noexcept {
   const double wide = x;
-  const auto sign = std::bit_cast<std::uint64_t>(wide) & std::uint64_t{1} << 63;
-  const double half = std::bit_cast<double>(0x3FE0'0000'0000'0000 | sign);
+  const double half =
+      lroundf_core::half_with_sign(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(wide) >> 63));
   return std::bit_cast<std::uint32_t>(static_cast<float>(wide + half));
 }
 

@@ -22,7 +22,7 @@ function(lroundf_module_variant)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
   add_custom_command(OUTPUT ${out}
     COMMAND ${arg_COMPILER} ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
-            ${profile} -Wall -Wextra -Wpedantic $<$<BOOL:${LROUNDF_WERROR}>:-Werror>
+            ${profile} ${LROUNDF_WARNING_FLAGS}
             -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src
             -c ${PROJECT_SOURCE_DIR}/src/lroundf.cpp -o ${out}
     DEPENDS ${PROJECT_SOURCE_DIR}/src/lroundf.cpp ${PROJECT_SOURCE_DIR}/src/lroundf_core.h

@@ -1,5 +1,6 @@
-# Warnings for the project's own targets; never exported to users.
+# Warnings for the project's own code; never exported to users.  The flags
+# serve the targets below and the module variants the tests compile by hand.
+set(LROUNDF_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    $<$<BOOL:${LROUNDF_WERROR}>:-Werror>)
 add_library(lroundf_warnings INTERFACE)
-target_compile_options(lroundf_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-  $<$<BOOL:${LROUNDF_WERROR}>:-Werror>)
+target_compile_options(lroundf_warnings INTERFACE ${LROUNDF_WARNING_FLAGS})
