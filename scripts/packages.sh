@@ -14,9 +14,9 @@ ensure_packages() {
 }
 
 HOST_PACKAGES=(g++ cmake make pkg-config libgtest-dev libmpfr-dev)
-# What the whole suite adds: the build matrix's second compiler, and man to
-# check the manual page.
-CHECK_PACKAGES=(clang man-db)
+# What the whole suite adds: the build matrix's second compiler, man to check
+# the manual page, and the tools that check the sources' habits.
+CHECK_PACKAGES=(clang man-db clang-format clang-tidy)
 # The ARM soft-float target: the cross toolchain (with its gprof), user-mode
 # emulation, and GoogleTest's sources to build for the target.
 ARM_PACKAGES=(g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user googletest)
