@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two floors the routine is measured against, compiled apart so that
 // every call is a real call.
 #ifndef LROUNDF_BENCH_FLOORS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time per lroundf call on the host, by class of input, as throughput
 // (independent calls) and as latency (each argument depends on the previous
 // result), beside two floors: an opaque call that returns its argument's bits,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Tables and a chart from the host benchmark's JSON output.
 
 Prints, for throughput and for latency, the median time per call of each

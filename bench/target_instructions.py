@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Instructions one lroundf call executes on the target, per class of input.
 
 Runs the count driver under qemu-arm's single-step execution trace, where

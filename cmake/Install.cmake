@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where users expect it: the header, the static
 # library, the object module, a CMake package, a pkg-config file and the
 # manual page.
@@ -9,7 +10,7 @@ set(LROUNDF_OBJECT_DIR ${CMAKE_INSTALL_LIBDIR}/lroundf)
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/lroundf.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS lroundf EXPORT lroundfTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES $<TARGET_OBJECTS:lroundf_object> DESTINATION ${LROUNDF_OBJECT_DIR} RENAME lroundf.o)
+install(FILES ${LROUNDF_MODULE} DESTINATION ${LROUNDF_OBJECT_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/lroundf.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
 install(EXPORT lroundfTargets NAMESPACE lroundf:: DESTINATION ${LROUNDF_CMAKE_DIR})

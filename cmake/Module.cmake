@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # How the one object module is compiled, written once for the shipped build
 # and for the variants the tests build with other compilers and levels.
 
@@ -7,6 +8,15 @@ set(LROUNDF_ARITHMETIC_FLAGS -fno-fast-math -ffp-contract=off -frounding-math)
 # A leaf routine of a math library: no exception tables, no unwind tables.
 set(LROUNDF_CODE_FLAGS -fno-exceptions -fno-asynchronous-unwind-tables)
 set(LROUNDF_PROFILE_FLAGS -pg)
+
+# Where the build puts the module, build/<preset>/lroundf.o, whatever the
+# generator's layout and the target's object suffix.
+set(LROUNDF_MODULE ${PROJECT_BINARY_DIR}/lroundf.o)
+
+# The shipped module's optimisation level is the build type's; the variants
+# name theirs.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+string(REGEX MATCH "-O[^ ]*" LROUNDF_SHIPPED_LEVEL "${CMAKE_CXX_FLAGS_${build_type}}")
 
 # lroundf_module_variant(NAME <name> COMPILER <c++> OPT <level> [FLAGS ...])
 # Compiles src/lroundf.cpp as the module is compiled, with another compiler

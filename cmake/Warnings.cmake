@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings for the project's own code; never exported to users.  The flags
 # serve the targets below and the module variants the tests compile by hand.
 set(LROUNDF_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion

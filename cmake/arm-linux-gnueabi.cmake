@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit little-endian ARM, EABI, software floating point (Debian's armel):
 # long is 32 bits and every floating-point operation is a call into libgcc.
 set(triple arm-linux-gnueabi)

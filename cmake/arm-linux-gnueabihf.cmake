@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit little-endian ARM, EABI, hardware floating point (Debian's armhf,
 # VFPv3-D16): long is 32 bits, and the widening, addition and narrowing are
 # VFP instructions that honour the current rounding mode.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the 32-bit ARM Linux targets share; the toolchain files set `triple`
 # and the float ABI, then include this.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows the routine at work: a few values, and the road of one call, -2.5,
 // read off the words the routine looks at.
 #include <cinttypes>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* lroundf: round a float to the nearest long, halfway cases away from zero. */
 #ifndef LROUNDF_H
 #define LROUNDF_H

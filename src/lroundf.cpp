@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lroundf.h"
 
 #include "lroundf_core.h"

@@ -1,16 +1,24 @@
+// SPDX-License-Identifier: MIT
 // The rounding core, written once for any two's-complement result width: the
 // shipped routine instantiates it for long, the tests for 32 and 64 bits.
 #ifndef LROUNDF_CORE_H
 #define LROUNDF_CORE_H
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 
 // Everything here has internal linkage, so the including object exports only
-// what it defines itself.
+// what it defines itself, at every optimisation level.
 namespace lroundf_core {
+namespace {
+
+// std::bit_cast without the library's function template, which a build at -O0
+// emits out of line as a weak global symbol of the object.
+template <class To, class From>
+constexpr To bit_cast(From from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
 
 // IEEE 754 binary32, the only layout the classification below reads.
 constexpr int fraction_bits = 23;
@@ -30,25 +38,26 @@ static_assert(std::numeric_limits<double>::is_iec559);
 // precision, and a compiler may then shorten (float)((double)x + 0.5) into one
 // single-precision addition, which is equal in value but not the operations
 // this routine is specified to use.
-static inline double half_with_sign(std::uint32_t sign) noexcept {
+inline double half_with_sign(std::uint32_t sign) noexcept {
   constexpr std::uint64_t half = 0x3FE0'0000'0000'0000;  // 0x1p-1
-  return std::bit_cast<double>(half | std::uint64_t{sign} << 63);
+  return bit_cast<double>(half | std::uint64_t{sign} << 63);
 }
 
 // The word of a non-negative float.  Such words order as their values do, so
 // each class below is one unsigned comparison of |x|'s word.
-constexpr std::uint32_t word_of(float x) noexcept { return std::bit_cast<std::uint32_t>(x); }
+constexpr std::uint32_t word_of(float x) noexcept { return bit_cast<std::uint32_t>(x); }
 
 template <class Long>
-static inline Long round_to_nearest(float x) noexcept {
+inline Long round_to_nearest(float x) noexcept {
   static_assert(std::is_integral_v<Long> && std::is_signed_v<Long>);
   using Magnitude = std::make_unsigned_t<Long>;
   constexpr int width = std::numeric_limits<Magnitude>::digits;
   // 2^(width - 1) is the first magnitude that does not fit; -2^(width - 1)
   // saturates to exactly its own value.
   constexpr std::uint32_t saturated = word_of(static_cast<float>(Magnitude{1} << (width - 1)));
+  constexpr Magnitude largest = std::numeric_limits<Long>::max();
 
-  const std::uint32_t w = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t w = word_of(x);
   const std::uint32_t magnitude = w & ~sign_bit;
 
   // integral, and the adjusted sum: 0 <= e <= width - 2.  The significand,
@@ -74,7 +83,7 @@ static inline Long round_to_nearest(float x) noexcept {
   // saturated: |x| >= 2^(width - 1) (e > width - 2), infinities and NaNs.
   // LONG_MAX, or one more when the sign is set: LONG_MIN's bits.
   if (magnitude >= saturated)  // 0x1p31 = 2147483648 or 0x1p63 = 9223372036854775808
-    return static_cast<Long>(Magnitude{std::numeric_limits<Long>::max()} + (w >> sign_shift));
+    return static_cast<Long>(largest + (w >> sign_shift));
 
   // integral: 2^23 <= |x| < 2^(width - 1) (23 <= e <= width - 2).
   if (magnitude >= word_of(0x1p23f))  // 8388608
@@ -86,10 +95,11 @@ static inline Long round_to_nearest(float x) noexcept {
   // x's sign, which the widening carries to the addend, and its magnitude lies
   // from 1 to 2^23.
   const double wide = x;
-  const double half = half_with_sign(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(wide) >> 63));
-  return extract(std::bit_cast<std::uint32_t>(static_cast<float>(wide + half)));
+  const double half = half_with_sign(static_cast<std::uint32_t>(bit_cast<std::uint64_t>(wide) >> 63));
+  return extract(word_of(static_cast<float>(wide + half)));
 }
 
+}  // namespace
 }  // namespace lroundf_core
 
 #endif

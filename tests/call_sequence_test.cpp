@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one call of the shipped object calls, observed through a recording
 // profiler hook and the real runtime interposed: on the small, integral and
 // saturated classes the hook alone; on the adjusted class the hook, then the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix, configures and builds the consumer
 # project against that prefix alone (with the same toolchain), and runs each
 # of its programs (through the emulator when cross-compiling).

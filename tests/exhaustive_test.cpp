@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every one of the 2^32 single-precision words, in each rounding mode that the
 // arithmetic honours, for the routine (host long) and for the core with a
 // 32-bit result, against the exact model.  The status flags are checked too,

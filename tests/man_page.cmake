@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # man -l renders the page with groff's warnings on; any warning fails.
 set(ENV{MANWIDTH} 80)
 execute_process(COMMAND ${MAN} --warnings -E UTF-8 -l ${PAGE}

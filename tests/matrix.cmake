@@ -1,28 +1,34 @@
+# SPDX-License-Identifier: MIT
 # The build matrix: the module as GCC and clang compile it at -O0, -O2 and
-# -Os, each object under the quick tests and the exhaustive sweep.  Their
-# arithmetic is the shipped build's own, so the sweep takes every word in
-# round to nearest and the adjusted class, the one the mode can reach, in the
-# directed modes.  The shipped build itself is swept in full above.
-find_program(LROUNDF_GXX NAMES g++)
-find_program(LROUNDF_CLANGXX NAMES clang++)
+# -Os, each object under the symbol check, the quick tests and the exhaustive
+# sweep.  Their arithmetic is the shipped build's own, so the sweep takes
+# every word in round to nearest and the adjusted class, the one the mode can
+# reach, in the directed modes.  The shipped build itself is swept in full
+# above.
+lroundf_find_tool(LROUNDF_GXX g++ g++)
 foreach(compiler gcc clang)
   if(compiler STREQUAL gcc)
     set(path ${LROUNDF_GXX})
+    set(program g++)
+    set(package ${LROUNDF_GXX_PACKAGE})
     set(id GNU)
   else()
     set(path ${LROUNDF_CLANGXX})
+    set(program clang++)
+    set(package ${LROUNDF_CLANGXX_PACKAGE})
     set(id Clang)
   endif()
-  if(NOT path)
-    message(WARNING "${compiler} not found: the build matrix leaves it out")
-    continue()
-  endif()
   foreach(level -O0 -O2 -Os)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL id AND level STREQUAL LROUNDF_OPT)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL id AND level STREQUAL LROUNDF_SHIPPED_LEVEL)
       continue()
     endif()
     string(REPLACE "-" "" name "${compiler}${level}")
+    if(NOT path)
+      lroundf_missing_tool(${name} ${program} ${package} LABELS quick)
+      continue()
+    endif()
     lroundf_module_variant(NAME ${name} COMPILER ${path} OPT ${level})
+    symbols_check(${name}:object_symbols ${PROJECT_BINARY_DIR}/variants/${name}.o)
     lroundf_test(quick_test quick VARIANT ${name})
     lroundf_test(exhaustive_test exhaustive VARIANT ${name} ENVIRONMENT LROUNDF_DIRECTED=adjusted)
   endforeach()

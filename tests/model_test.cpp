@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exact model that the sweeps trust, checked against MPFR's exact
 // arithmetic.  For a result n of x the checker asks only what defines rounding
 // to nearest with ties away from zero: |x - n| < 1/2, or |x - n| = 1/2 with

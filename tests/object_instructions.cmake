@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks that the object's disassembly has each of the given instructions in
 # order (-DMNEMONICS=a;b;c): the floating-point operations done in hardware.
 execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${OBJECT} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)

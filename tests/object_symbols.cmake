@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks the shipped object's symbol table: lroundf is the one symbol it
 # defines, and it refers to nothing but the symbols named in UNDEFINED.
 execute_process(COMMAND ${NM} --defined-only --extern-only ${OBJECT}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked with -pg against the shipped object: calls lroundf a known number of
 // times, inputs from every class, and prints that number, so that the count
 // the profiler writes can be compared with it.

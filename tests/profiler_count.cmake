@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the profiled program, which writes gmon.out where it runs and prints how
 # many times it called lroundf, and checks that gprof's flat profile reports
 # exactly that many calls of lroundf.

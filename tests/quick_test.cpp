@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cases that matter, each class of input and its boundaries, checked
 // exactly for the routine (host long) and for the core with a 32-bit result.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An exact model of rounding to nearest with ties away from zero, built from
 // the value of the word rather than from the routine's steps: the magnitude is
 // M * 2^q, the half is added as an integer, and the range is checked against

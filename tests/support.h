@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every test of the routine shares: the routine reached through a
 // pointer the compiler cannot see through, the float words, and the rounding
 // modes with a check that each really takes effect.

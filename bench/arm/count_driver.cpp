@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls lroundf on a fixed set of inputs of one class, so that an execution
 // trace of this program shows what each call costs.  Linked statically with
 // -pg, so the profiler's real hook runs and every symbol is in the trace.

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: MIT
 @ The least a profiler entry hook can do: return to the instrumented function
 @ with its lr restored.  The sweeps link it in place of the C library's, whose
 @ work would cost more than the routine's own under emulation.

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: MIT
 @ A profiler entry hook that records each entry instead of profiling it.
 @ GCC's -pg enters it as "push {lr}; bl __gnu_mcount_nc": lr is the return
 @ address into the instrumented function, and the word on the stack is that

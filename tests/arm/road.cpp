@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows what lroundf does on the target: a few results, then the road of
 // -2.5 as the recording hook and the interposed runtime observe it.
 #include <bit>

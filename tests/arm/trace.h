@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A record of what one call of the routine calls: the profiler hook (from
 // recording_hook.S) and the runtime's widening, addition and narrowing
 // (interposed with the linker's --wrap).  Only the calls made while armed are

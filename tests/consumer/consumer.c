@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Uses lroundf as a user would, and tells whether the one it got is the
    program's own, from the installed library, rather than the C library's. */
 #include <dlfcn.h>

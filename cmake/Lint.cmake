@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: MIT
+# Lint: every C++ source the build compiles goes through clang-tidy as it
+# compiles (.clang-tidy turns its warnings into errors, so they fail the
+# build), and the project's own sources follow .clang-format.
+lroundf_find_tool(LROUNDF_CLANG_TIDY clang-tidy clang-tidy)
+if(LROUNDF_CLANG_TIDY)
+  set(CMAKE_CXX_CLANG_TIDY ${LROUNDF_CLANG_TIDY} --quiet)
+else()
+  lroundf_missing_tool(tidy clang-tidy ${LROUNDF_CLANG_TIDY_PACKAGE} LABELS lint)
+endif()
+
+lroundf_find_tool(LROUNDF_CLANG_FORMAT clang-format clang-format)
+if(LROUNDF_CLANG_FORMAT)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/include/*.h
+    ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h ${PROJECT_SOURCE_DIR}/tests/*.c
+    ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.h ${PROJECT_SOURCE_DIR}/examples/*.cpp)
+  add_test(NAME format COMMAND ${LROUNDF_CLANG_FORMAT} --dry-run --Werror ${sources})
+  set_tests_properties(format PROPERTIES LABELS lint)
+else()
+  lroundf_missing_tool(format clang-format ${LROUNDF_CLANG_FORMAT_PACKAGE} LABELS lint)
+endif()
