@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Time per lroundf call on the host, by class of input, as throughput
 // (independent calls) and as latency (each argument depends on the previous
-// result), beside two floors: an opaque call that returns its argument's bits,
+// result), beside two baselines: an opaque call that returns its argument's bits,
 // and the bare widening-addition-narrowing chain.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
-#include "floors.h"
+#include "baselines.h"
+#include "binary32.h"
 #include "lroundf.h"
 
 namespace {
@@ -27,22 +27,22 @@ std::vector<float> drawn(std::uint32_t lowest, std::uint32_t beyond, bool signs,
   std::uniform_int_distribution<std::uint32_t> magnitude(lowest, beyond - 1);
   std::vector<float> v(count);
   for (float& x : v) {
-    const std::uint32_t sign = signs ? static_cast<std::uint32_t>(gen() & 1u) << 31 : 0;
-    x = std::bit_cast<float>(magnitude(gen) | sign);
+    const std::uint32_t sign = signs && (gen() & 1u) != 0 ? binary32::sign_mask : 0;
+    x = binary32::float_of(magnitude(gen) | sign);
   }
   return v;
 }
 
-constexpr std::uint32_t word(float x) { return std::bit_cast<std::uint32_t>(x); }
+using namespace binary32;
 
 struct Sets {
-  std::vector<float> small = drawn(0, word(0x1p-1f), true, 1);
-  std::vector<float> adjusted = drawn(word(0x1p-1f), word(0x1p23f), true, 2);
-  std::vector<float> adjusted_positive = drawn(word(0x1p-1f), word(0x1p23f), false, 3);
-  std::vector<float> integral = drawn(word(0x1p23f), word(0x1p63f), true, 4);
+  std::vector<float> small = drawn(0, adjusted_from, true, 1);
+  std::vector<float> adjusted = drawn(adjusted_from, integral_from, true, 2);
+  std::vector<float> adjusted_positive = drawn(adjusted_from, integral_from, false, 3);
+  std::vector<float> integral = drawn(integral_from, saturated_from<long>, true, 4);
   // Up to the largest NaN: infinities and NaNs are a quarter of the set.
-  std::vector<float> saturated = drawn(word(0x1p63f), 0x8000'0000, true, 5);
-  std::vector<float> random = drawn(0, 0x8000'0000, true, 6);
+  std::vector<float> saturated = drawn(saturated_from<long>, sign_mask, true, 5);
+  std::vector<float> random = drawn(0, sign_mask, true, 6);
 };
 const Sets sets;
 
@@ -70,7 +70,7 @@ void latency(benchmark::State& state, const std::vector<float>* in) {
   for (auto _ : state) {
     long r = 0;
     for (float x : *in)
-      r = f(std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) | (static_cast<std::uint32_t>(r) & zero)));
+      r = f(binary32::float_of(binary32::word_of(x) | (static_cast<std::uint32_t>(r) & zero)));
     benchmark::DoNotOptimize(r);
   }
   state.counters["per_call"] = benchmark::Counter(
@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
   };
   for (const auto& [set, in] : classes)
     both<&lroundf>("lroundf", set, in);
-  both<&floors::identity_bits>("identity_bits", "random", &sets.random);
-  both<&floors::bare_chain>("bare_chain", "adjusted", &sets.adjusted);
+  both<&baselines::identity_bits>("identity_bits", "random", &sets.random);
+  both<&baselines::bare_chain>("bare_chain", "adjusted", &sets.adjusted);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -91,7 +91,7 @@ def main():
     ap.add_argument("program", help="the count driver, built for the target")
     ap.add_argument("--prefix", default="arm-linux-gnueabi-", help="cross binutils prefix")
     ap.add_argument("--hook", default="__gnu_mcount_nc", help="the profiler's entry hook")
-    ap.add_argument("--emulator", default="qemu-arm -L /usr/arm-linux-gnueabi", help="how to run it")
+    ap.add_argument("--emulator", required=True, help="how to run it: the build's emulate script")
     args = ap.parse_args()
 
     runtime = libgcc_symbols(args.prefix)

@@ -8,7 +8,8 @@
 # lroundf_find_tool(<var> <program> <package>): find_program, and the package
 # that brings the program, as <var>_PACKAGE.
 function(lroundf_find_tool var program package)
-  find_program(${var} ${program})
+  find_program(${var} ${program} NO_CACHE)
+  set(${var} ${${var}} PARENT_SCOPE)
   set(${var}_PACKAGE ${package} PARENT_SCOPE)
 endfunction()
 

@@ -6,6 +6,3 @@ set(triple arm-linux-gnueabihf)
 set(CMAKE_C_FLAGS_INIT "-mfloat-abi=hard")
 set(CMAKE_CXX_FLAGS_INIT "-mfloat-abi=hard")
 include(${CMAKE_CURRENT_LIST_DIR}/arm-linux.cmake)
-
-set(LROUNDF_RUNTIME_CALLS "" CACHE STRING "")
-set(LROUNDF_FLOAT_INSTRUCTIONS vcvt.f64.f32 vadd.f64 vcvt.f32.f64 CACHE STRING "")

@@ -17,6 +17,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # and libraries.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/${triple})
 
-# The entry hook that GCC's -pg calls, as "push {lr}; bl __gnu_mcount_nc".
-set(LROUNDF_PROFILE_HOOK __gnu_mcount_nc CACHE STRING "")
-set(LROUNDF_GPROF ${triple}-gprof CACHE STRING "")

@@ -1,41 +1,33 @@
 // SPDX-License-Identifier: MIT
-// Shows the routine at work: a few values, and the road of one call, -2.5,
+// Shows the routine at work: a few values, and the trace of one call, -2.5,
 // read off the words the routine looks at.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
+#include "binary32.h"
 #include "lroundf.h"
 
 namespace {
 
-std::uint32_t word(float x) {
-  std::uint32_t w;
-  std::memcpy(&w, &x, sizeof w);
-  return w;
-}
+using namespace binary32;
 
 // Through a volatile pointer, so that no call is folded at compile time.
 long (*volatile routine)(float) noexcept = &lroundf;
 
-void road(float x) {
-  const std::uint32_t w = word(x);
-  const unsigned s = w >> 31;
-  const unsigned E = (w >> 23) & 0xFF;
-  const int e = static_cast<int>(E) - 127;
-  std::printf("the road of lroundf(%g):\n", static_cast<double>(x));
-  std::printf("  word 0x%08" PRIx32 ": sign %u, biased exponent %u, unbiased %d\n", w, s, E, e);
-  if (e < -1 || e > 22) {
-    std::printf("  not in the adjusted class\n");
-  } else {
+void trace(float x) {
+  const std::uint32_t w = word_of(x);
+  const unsigned s = sign_of(w);
+  std::printf("the trace of lroundf(%g):\n", static_cast<double>(x));
+  std::printf("  word 0x%08" PRIx32 ": sign %u, biased exponent %" PRIu32 ", unbiased %d: %s class\n", w, s,
+              biased_exponent_of(w), unbiased_exponent_of(w), name_of(class_of<long>(w)));
+  if (class_of<long>(w) == Class::adjusted) {
     const double addend = s ? -0.5 : 0.5;
     const float sum = static_cast<float>(static_cast<double>(x) + addend);
-    const std::uint32_t v = word(sum);
-    const int k = static_cast<int>((v >> 23) & 0xFF) - 150;
-    const std::uint32_t m = (v & 0x7FFFFF) | 0x800000;
-    std::printf("  adjusted class: widened, %+.1f added, narrowed: %g (word 0x%08" PRIx32 ")\n", addend,
-                static_cast<double>(sum), v);
+    const std::uint32_t v = word_of(sum);
+    const int k = unbiased_exponent_of(v) - fraction_bits;
+    const std::uint32_t m = significand_of(v);
+    std::printf("  widened, %+.1f added, narrowed: %g (word 0x%08" PRIx32 ")\n", addend, static_cast<double>(sum), v);
     std::printf("  shift count %d: significand 0x%06" PRIx32 " >> %d = %" PRIu32 "\n", k, m, -k, m >> -k);
     std::printf("  the sign bit is %s\n", s ? "set: the magnitude is negated" : "clear");
   }
@@ -51,6 +43,6 @@ int main() {
   for (float x : values)
     std::printf("  lroundf(%.9g) = %ld\n", static_cast<double>(x), routine(x));
   std::printf("  lroundf(inf) = %ld, lroundf(-nan) = %ld\n", routine(__builtin_inff()), routine(-__builtin_nanf("")));
-  road(-2.5f);
+  trace(-2.5f);
   return 0;
 }

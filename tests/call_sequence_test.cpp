@@ -17,17 +17,14 @@ namespace {
 
 using trace::Kind;
 
-struct Case {
-  const char* label;
-  std::uint32_t word;  // x; -x is checked too
-};
+using binary32::Class;
 
-// Both ends of each class, and a halfway case.
-constexpr Case cases[] = {
-    {"small", 0x00000000},     {"small", 0x00000001},     {"small", 0x3EFFFFFF},     {"adjusted", 0x3F000000},
-    {"adjusted", 0x40200000},  {"adjusted", 0x3F7FFFFF},  {"adjusted", 0x4AFFFFFF},  {"integral", 0x4B000000},
-    {"integral", 0x4EFFFFFF},  {"saturated", 0x4F000000}, {"saturated", 0x7F7FFFFF}, {"saturated", 0x7F800000},
-    {"saturated", 0x7FC00000}, {"saturated", 0x7FA00000},
+// Both ends of each class, and a halfway case; -x is checked too.
+constexpr std::uint32_t words[] = {
+    0x00000000, 0x00000001, 0x3EFFFFFF,                          // small
+    0x3F000000, 0x40200000, 0x3F7FFFFF, 0x4AFFFFFF,              // adjusted
+    0x4B000000, 0x4EFFFFFF,                                      // integral
+    0x4F000000, 0x7F7FFFFF, 0x7F800000, 0x7FC00000, 0x7FA00000,  // saturated
 };
 
 std::string show(const trace::Log& log) {
@@ -37,14 +34,15 @@ std::string show(const trace::Log& log) {
   return "[" + text + "]";
 }
 
-void check_call(const Case& c, std::uint32_t w) {
-  SCOPED_TRACE(std::string(c.label) + " " + support::describe(w));
+void check_call(std::uint32_t w) {
+  const Class klass = binary32::class_of<long>(w);
+  SCOPED_TRACE(std::string(binary32::name_of(klass)) + " " + support::describe(w));
   trace::arm();
-  const long r = support::call(support::from_word(w));
+  const long r = support::call_word(w);
   const trace::Log& log = trace::disarm();
   EXPECT_EQ(r, reference::rounded<long>(w));
 
-  const bool adjusted = std::string(c.label) == "adjusted";
+  const bool adjusted = klass == Class::adjusted;
   ASSERT_EQ(log.size, adjusted ? 4u : 1u) << show(log);
   const trace::Event* e = log.events;
   EXPECT_EQ(e[0].kind, Kind::hook) << show(log);
@@ -52,7 +50,7 @@ void check_call(const Case& c, std::uint32_t w) {
   if (!adjusted)
     return;
 
-  const std::uint64_t addend = 0x3FE0000000000000 | std::uint64_t{w >> 31} << 63;  // +-0.5
+  const std::uint64_t addend = 0x3FE0000000000000 | std::uint64_t{binary32::sign_of(w)} << 63;  // +-0.5
   ASSERT_EQ(e[1].kind, Kind::widen) << show(log);
   ASSERT_EQ(e[2].kind, Kind::add) << show(log);
   ASSERT_EQ(e[3].kind, Kind::narrow) << show(log);
@@ -66,9 +64,9 @@ void check_call(const Case& c, std::uint32_t w) {
 }
 
 TEST(CallSequence, EachClassBothEnds) {
-  for (const Case& c : cases) {
-    check_call(c, c.word);
-    check_call(c, c.word | 0x80000000);
+  for (std::uint32_t w : words) {
+    check_call(w);
+    check_call(w | binary32::sign_mask);
   }
 }
 

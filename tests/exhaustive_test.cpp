@@ -5,10 +5,14 @@
 // a block of 2^16 words at a time: a block shares its sign and exponent, so
 // the whole block falls in one class.
 //
-// With LROUNDF_DIRECTED=adjusted in the environment, the directed modes sweep
-// only the adjusted class, the one whose arithmetic depends on the mode; round
-// to nearest still sweeps every word.  The build matrix uses it, where the
-// arithmetic is the full sweep's own and only the compiler differs.
+// LROUNDF_SWEEP_SCOPE in the environment narrows the sweep, for builds whose
+// arithmetic is the full sweep's own and only the compiler or the
+// instrumentation differs.  It is a comma-separated list of:
+// - directed-adjusted: the directed modes sweep only the adjusted class, the
+//   one whose arithmetic depends on the mode; round to nearest still sweeps
+//   every word.
+// - routine-only: the 32-bit core, compiled with this test and the same in
+//   every variant, is left to the shipped build's sweep.
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
@@ -17,8 +21,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -27,12 +31,6 @@
 #include "lroundf_core.h"
 #include "reference.h"
 #include "support.h"
-
-// The build matrix sweeps its objects alone: the 32-bit core here is compiled
-// with this test, the same in every variant.
-#ifndef LROUNDF_SWEEP_CORE32
-#define LROUNDF_SWEEP_CORE32 1
-#endif
 
 namespace {
 
@@ -58,36 +56,48 @@ class Report {
   std::mutex print_;
 };
 
-template <class Long>
+template <class Int>
 class Expected {
  public:
   explicit Expected(std::uint32_t block)
-      : low_(reference::rounded<Long>(block << 16)), uniform_(low_ == reference::rounded<Long>(block << 16 | 0xFFFF)) {}
-  Long operator()(std::uint32_t w) const { return uniform_ ? low_ : reference::rounded<Long>(w); }
+      : low_(reference::rounded<Int>(block << 16)), uniform_(low_ == reference::rounded<Int>(block << 16 | 0xFFFF)) {}
+  Int operator()(std::uint32_t w) const { return uniform_ ? low_ : reference::rounded<Int>(w); }
 
  private:
-  Long low_;
+  Int low_;
   bool uniform_;
 };
 
 bool adjusted_block(std::uint32_t block) {
-  const std::uint32_t biased = (block >> 7) & 0xFF;
-  return biased >= 126 && biased <= 149;  // 0.5 <= |x| < 2^23
+  return binary32::class_of<std::int32_t>(block << 16) == binary32::Class::adjusted;
 }
 
-bool directed_adjusted_only() {
-  const char* scope = std::getenv("LROUNDF_DIRECTED");
-  return scope != nullptr && std::strcmp(scope, "adjusted") == 0;
+// Whether LROUNDF_SWEEP_SCOPE lists the word.
+bool scope_says(std::string_view word) {
+  const char* set = std::getenv("LROUNDF_SWEEP_SCOPE");
+  for (std::string_view rest = set ? set : ""; !rest.empty();) {
+    const std::size_t comma = rest.find(',');
+    if (rest.substr(0, comma) == word)
+      return true;
+    rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
+  }
+  return false;
 }
 
-void sweep_blocks(const support::Mode& mode, bool adjusted_only, unsigned first, unsigned stride, Report& report) {
-  if (!support::set_mode(mode)) {
+struct Scope {
+  bool adjusted_only;  // in this mode
+  bool core32;
+};
+
+void sweep_blocks(const support::Mode& mode, Scope scope, unsigned first, unsigned stride, Report& report) {
+  const support::RoundingMode in_mode(mode);
+  if (!in_mode.honoured()) {
     report.failure("%s: the mode did not take effect in a worker thread\n", mode.name);
     return;
   }
   long (*const routine)(float) noexcept = support::routine;
   for (std::uint32_t block = first; block < blocks; block += stride) {
-    if (adjusted_only && !adjusted_block(block))
+    if (scope.adjusted_only && !adjusted_block(block))
       continue;
     // Rounding is monotone in the magnitude, and a block's words share their
     // sign and exponent: equal results at both ends are the result throughout,
@@ -97,13 +107,13 @@ void sweep_blocks(const support::Mode& mode, bool adjusted_only, unsigned first,
     std::feclearexcept(FE_ALL_EXCEPT);
     for (std::uint32_t low = 0; low < 0x10000; ++low) {
       const std::uint32_t w = block << 16 | low;
-      const float x = support::from_word(w);
+      const float x = binary32::float_of(w);
       const long got = routine(x);
       const long want = expected(w);
       if (got != want)
         report.failure("%s: lroundf(%s) = %ld, expected %ld\n", mode.name, support::describe(w).c_str(), got, want);
       // Where long is wider, the target's 32-bit result is swept here too.
-      if constexpr (sizeof(long) != sizeof(std::int32_t) && LROUNDF_SWEEP_CORE32) {
+      if (sizeof(long) != sizeof(std::int32_t) && scope.core32) {
         const std::int32_t got32 = lroundf_core::round_to_nearest<std::int32_t>(x);
         const std::int32_t want32 = expected32(w);
         if (got32 != want32)
@@ -117,28 +127,27 @@ void sweep_blocks(const support::Mode& mode, bool adjusted_only, unsigned first,
       report.failure("%s: words 0x%04x0000..0x%04xffff raised flags 0x%x\n", mode.name, static_cast<unsigned>(block),
                      static_cast<unsigned>(block), raised);
   }
-  std::fesetround(FE_TONEAREST);
 }
 
 class Sweep : public ::testing::TestWithParam<support::Mode> {};
 
 TEST_P(Sweep, EveryWord) {
   const support::Mode mode = GetParam();
-  const bool honoured = support::set_mode(mode);
-  std::fesetround(FE_TONEAREST);
-  if (!honoured)
+  if (!support::RoundingMode(mode).honoured())
     GTEST_SKIP() << mode.name << " does not take effect in this arithmetic";
 
-  const bool adjusted_only = mode.value != FE_TONEAREST && directed_adjusted_only();
-  if (adjusted_only)
-    std::printf("%s: the adjusted class only (LROUNDF_DIRECTED=adjusted)\n", mode.name);
-  RecordProperty("scope", adjusted_only ? "adjusted" : "every word");
+  const Scope scope{mode.value != FE_TONEAREST && scope_says("directed-adjusted"), !scope_says("routine-only")};
+  if (scope.adjusted_only)
+    std::printf("%s: the adjusted class only (LROUNDF_SWEEP_SCOPE has directed-adjusted)\n", mode.name);
+  if (!scope.core32)
+    std::printf("the routine alone, not the 32-bit core (LROUNDF_SWEEP_SCOPE has routine-only)\n");
+  RecordProperty("scope", scope.adjusted_only ? "adjusted" : "every word");
 
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   Report report;
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < threads; ++t)
-    workers.emplace_back(sweep_blocks, std::cref(mode), adjusted_only, t, threads, std::ref(report));
+    workers.emplace_back(sweep_blocks, std::cref(mode), scope, t, threads, std::ref(report));
   for (auto& worker : workers)
     worker.join();
   EXPECT_EQ(report.count(), 0) << "mismatches in " << mode.name << " (the first " << report_at_most

@@ -27,10 +27,10 @@ class Checker {
 
   // Whether n is x rounded to nearest, ties away, in a width-bit result.
   bool holds(std::uint32_t w, long n, int width) {
-    const bool negative = (w >> 31) != 0;
+    const bool negative = binary32::sign_of(w) != 0;
     const long hi = static_cast<long>((1uL << (width - 1)) - 1);
     const long lo = -hi - 1;
-    const float x = support::from_word(w);
+    const float x = binary32::float_of(w);
     if (x != x)  // NaN: only the sign bit counts
       return n == (negative ? lo : hi);
     mpfr_set_flt(v_, x, MPFR_RNDN);  // exact
@@ -60,22 +60,24 @@ class Checker {
 };
 
 std::vector<std::uint32_t> fractions() {
+  using binary32::fraction_mask;
+  constexpr std::uint32_t top = binary32::implicit_bit >> 1;  // the fraction's top bit
   std::vector<std::uint32_t> f;
   for (std::uint32_t i = 0; i < 1024; ++i) {
     f.push_back(i);
-    f.push_back(0x7FFFFF - i);
+    f.push_back(fraction_mask - i);
   }
-  for (int j = 0; j < 23; ++j) {
+  for (int j = 0; j < binary32::fraction_bits; ++j) {
     const std::uint32_t p = 1u << j;
-    for (std::uint32_t v : {p - 1, p, p + 1, p | 0x400000, (p - 1) | 0x400000, 0x7FFFFF ^ p})
-      f.push_back(v & 0x7FFFFF);
+    for (std::uint32_t v : {p - 1, p, p + 1, p | top, (p - 1) | top, fraction_mask ^ p})
+      f.push_back(v & fraction_mask);
   }
   std::uint32_t state = 0x9E3779B9;
   for (int i = 0; i < 2048; ++i) {  // xorshift32
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
-    f.push_back(state & 0x7FFFFF);
+    f.push_back(state & binary32::fraction_mask);
   }
   return f;
 }
@@ -84,9 +86,9 @@ TEST(Model, AgreesWithExactArithmetic) {
   Checker check;
   long failures = 0;
   const std::vector<std::uint32_t> f = fractions();
-  for (std::uint32_t top = 0; top < 512; ++top) {  // sign and biased exponent
+  for (std::uint32_t top = 0; top < 1u << (1 + binary32::exponent_bits); ++top) {  // sign and biased exponent
     for (std::uint32_t fraction : f) {
-      const std::uint32_t w = top << 23 | fraction;
+      const std::uint32_t w = top << binary32::fraction_bits | fraction;
       const std::int64_t n64 = reference::rounded<std::int64_t>(w);
       const std::int32_t n32 = reference::rounded<std::int32_t>(w);
       for (auto [n, width] : {std::pair<long, int>{static_cast<long>(n64), 64}, {n32, 32}}) {

@@ -10,21 +10,25 @@
 #include <cstdint>
 #include <limits>
 
+#include "binary32.h"
+
 namespace reference {
 
-template <class Long>
-Long rounded(std::uint32_t w) {
-  constexpr Long lo = std::numeric_limits<Long>::min();
-  constexpr Long hi = std::numeric_limits<Long>::max();
-  const bool negative = (w >> 31) != 0;
-  const std::uint32_t biased = (w >> 23) & 0xFF;
-  const std::uint64_t fraction = w & 0x7FFFFF;
-  if (biased == 0xFF)  // infinities and NaNs
+template <class Int>
+constexpr Int rounded(std::uint32_t w) {
+  using namespace binary32;
+  constexpr Int lo = std::numeric_limits<Int>::min();
+  constexpr Int hi = std::numeric_limits<Int>::max();
+  const bool negative = sign_of(w) != 0;
+  const std::uint32_t biased = biased_exponent_of(w);
+  const std::uint64_t fraction = w & fraction_mask;
+  if (biased == exponent_mask >> fraction_bits)  // infinities and NaNs
     return negative ? lo : hi;
 
   // Subnormals have no implicit bit and the exponent of the smallest normal.
-  const std::uint64_t M = biased ? fraction | 0x800000 : fraction;
-  const int q = (biased ? static_cast<int>(biased) : 1) - 150;
+  // The value is M * 2^q.
+  const std::uint64_t M = biased ? fraction | implicit_bit : fraction;
+  const int q = (biased ? static_cast<int>(biased) : 1) - exponent_bias - fraction_bits;
 
   // n = floor(M * 2^q + 1/2), or "too large" when it cannot fit 64 bits.
   constexpr std::uint64_t too_large = ~std::uint64_t{0};
@@ -36,10 +40,10 @@ Long rounded(std::uint32_t w) {
   else
     n = (M + (std::uint64_t{1} << (-q - 1))) >> -q;
 
-  const std::uint64_t limit = std::uint64_t{1} << (std::numeric_limits<Long>::digits);  // |lo|
+  const std::uint64_t limit = std::uint64_t{1} << (std::numeric_limits<Int>::digits);  // |lo|
   if (negative)
-    return n >= limit ? lo : static_cast<Long>(-static_cast<Long>(n));
-  return n >= limit ? hi : static_cast<Long>(n);
+    return n >= limit ? lo : static_cast<Int>(-static_cast<Int>(n));
+  return n >= limit ? hi : static_cast<Int>(n);
 }
 
 }  // namespace reference

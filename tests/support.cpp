@@ -7,7 +7,9 @@ namespace support {
 
 long (*volatile routine)(float) noexcept = &lroundf;
 
-bool set_mode(const Mode& mode) {
+namespace {
+
+bool takes_effect(const Mode& mode) {
   if (std::fesetround(mode.value) != 0 || std::fegetround() != mode.value)
     return false;
   volatile float one = 1.0f;
@@ -24,6 +26,10 @@ bool set_mode(const Mode& mode) {
   }
 }
 
+}  // namespace
+
+RoundingMode::RoundingMode(const Mode& mode) : honoured_(takes_effect(mode)) {}
+
 bool arithmetic_raises_inexact() {
   std::feclearexcept(FE_ALL_EXCEPT);
   volatile float one = 1.0f;
@@ -37,7 +43,7 @@ bool arithmetic_raises_inexact() {
 
 std::string describe(std::uint32_t w) {
   char text[64];
-  std::snprintf(text, sizeof text, "0x%08x (%a)", static_cast<unsigned>(w), static_cast<double>(from_word(w)));
+  std::snprintf(text, sizeof text, "0x%08x (%a)", static_cast<unsigned>(w), static_cast<double>(binary32::float_of(w)));
   return text;
 }
 

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// What every test of the routine shares: the routine reached through a
-// pointer the compiler cannot see through, the float words, and the rounding
-// modes with a check that each really takes effect.
+// What every hosted test of the routine shares: the routine reached through a
+// pointer the compiler cannot see through, a word's description, and the
+// rounding modes with a check that each really takes effect.
 #ifndef LROUNDF_TESTS_SUPPORT_H
 #define LROUNDF_TESTS_SUPPORT_H
 
-#include <bit>
 #include <cfenv>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
+#include "binary32.h"
 #include "lroundf.h"
 
 namespace support {
@@ -19,8 +20,7 @@ namespace support {
 extern long (*volatile routine)(float) noexcept;
 
 inline long call(float x) { return routine(x); }
-inline float from_word(std::uint32_t w) { return std::bit_cast<float>(w); }
-inline std::uint32_t word(float x) { return std::bit_cast<std::uint32_t>(x); }
+inline long call_word(std::uint32_t w) { return routine(binary32::float_of(w)); }
 
 struct Mode {
   int value;
@@ -32,10 +32,23 @@ inline constexpr Mode modes[] = {
     {FE_DOWNWARD, "downward"},
     {FE_TOWARDZERO, "toward_zero"},
 };
+// How GoogleTest names a mode in a failure.
+inline void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
-// Sets the mode in the calling thread and tells whether the arithmetic then
-// honours it: 1 + 0.75 ulp and its negative round differently in each mode.
-bool set_mode(const Mode& mode);
+// Sets a rounding mode in the calling thread for the guard's lifetime, and
+// tells whether the arithmetic then honours it (1 + 0.75 ulp and its negative
+// round differently in each mode).  Round to nearest is back on leaving.
+class RoundingMode {
+ public:
+  explicit RoundingMode(const Mode& mode);
+  ~RoundingMode() { std::fesetround(FE_TONEAREST); }
+  RoundingMode(const RoundingMode&) = delete;
+  RoundingMode& operator=(const RoundingMode&) = delete;
+  bool honoured() const { return honoured_; }
+
+ private:
+  bool honoured_;
+};
 
 // Whether the arithmetic records the inexact flag at all.
 bool arithmetic_raises_inexact();

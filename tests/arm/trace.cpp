@@ -3,6 +3,8 @@
 
 #include <bit>
 
+#include "binary32.h"
+
 // Everything here is integer work: a floating-point operation in a wrapper
 // would itself call the runtime.
 
@@ -54,7 +56,7 @@ float __real___aeabi_d2f(double);
 
 double __wrap___aeabi_f2d(float x) {
   const double r = __real___aeabi_f2d(x);
-  trace::record(trace::Kind::widen, std::bit_cast<std::uint32_t>(x), 0, std::bit_cast<std::uint64_t>(r));
+  trace::record(trace::Kind::widen, binary32::word_of(x), 0, std::bit_cast<std::uint64_t>(r));
   return r;
 }
 
@@ -67,7 +69,7 @@ double __wrap___aeabi_dadd(double a, double b) {
 
 float __wrap___aeabi_d2f(double x) {
   const float r = __real___aeabi_d2f(x);
-  trace::record(trace::Kind::narrow, std::bit_cast<std::uint64_t>(x), 0, std::bit_cast<std::uint32_t>(r));
+  trace::record(trace::Kind::narrow, std::bit_cast<std::uint64_t>(x), 0, binary32::word_of(r));
   return r;
 }
 

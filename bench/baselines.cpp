@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "floors.h"
+#include "baselines.h"
 
 #include <bit>
 #include <cstdint>
 
+#include "binary32.h"
 #include "lroundf_core.h"
 
-namespace floors {
+namespace baselines {
 
-[[gnu::noinline]] long identity_bits(float x) noexcept { return std::bit_cast<std::uint32_t>(x); }
+[[gnu::noinline]] long identity_bits(float x) noexcept { return binary32::word_of(x); }
 
 // The addend is the routine's own, so that the compiler keeps the
 // double-precision addition here too.
@@ -16,7 +17,7 @@ namespace floors {
   const double wide = x;
   const double half =
       lroundf_core::half_with_sign(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(wide) >> 63));
-  return std::bit_cast<std::uint32_t>(static_cast<float>(wide + half));
+  return binary32::word_of(static_cast<float>(wide + half));
 }
 
-}  // namespace floors
+}  // namespace baselines

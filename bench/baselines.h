@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The two floors the routine is measured against, compiled apart so that
+// The two baselines the routine is measured against, compiled apart so that
 // every call is a real call.
-#ifndef LROUNDF_BENCH_FLOORS_H
-#define LROUNDF_BENCH_FLOORS_H
+#ifndef LROUNDF_BENCH_BASELINES_H
+#define LROUNDF_BENCH_BASELINES_H
 
-namespace floors {
+namespace baselines {
 
 // An opaque function that only returns its argument's bits: the cost of a
 // call and nothing else.
@@ -14,6 +14,6 @@ long identity_bits(float x) noexcept;
 // adjusted class's arithmetic, with the result's bits returned.
 long bare_chain(float x) noexcept;
 
-}  // namespace floors
+}  // namespace baselines
 
 #endif

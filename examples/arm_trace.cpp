@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Shows what lroundf does on the target: a few results, then the road of
-// -2.5 as the recording hook and the interposed runtime observe it.
+// Shows what lroundf does on the ARM soft-float target: a few results, then
+// the trace of -2.5, the calls as the recording hook and the interposed
+// runtime observe them (tests/arm/trace.h).
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
 
+#include "arm/trace.h"
+#include "binary32.h"
 #include "lroundf.h"
-#include "trace.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ long (*volatile routine)(float) noexcept = &lroundf;
 
 double as_double(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 double widened(std::uint64_t float_bits) {
-  return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(float_bits)));
+  return static_cast<double>(binary32::float_of(static_cast<std::uint32_t>(float_bits)));
 }
 
 }  // namespace
@@ -28,7 +30,7 @@ int main() {
   trace::arm();
   const long r = routine(-2.5f);
   const trace::Log log = trace::disarm();
-  std::printf("the road of lroundf(-2.5), as called:\n");
+  std::printf("the trace of lroundf(-2.5), as called:\n");
   for (std::size_t i = 0; i < log.size && i < trace::Log::capacity; ++i) {
     const trace::Event& e = log.events[i];
     switch (e.kind) {
@@ -44,8 +46,8 @@ int main() {
         break;
       case trace::Kind::narrow: {
         const auto w = static_cast<std::uint32_t>(e.out);
-        const int k = static_cast<int>((w >> 23) & 0xFF) - 150;
-        const std::uint32_t m = (w & 0x7FFFFF) | 0x800000;
+        const int k = binary32::unbiased_exponent_of(w) - binary32::fraction_bits;
+        const std::uint32_t m = binary32::significand_of(w);
         std::printf("  %s(%g) = %g\n  word 0x%08" PRIx32 ": shift count %d, 0x%06" PRIx32 " >> %d = %" PRIu32
                     ", negated by the argument's sign bit\n",
                     trace::name(e.kind), as_double(e.in[0]), widened(e.out), w, k, m, -k, m >> -k);
