@@ -2,15 +2,18 @@
 # SPDX-License-Identifier: MIT
 """Instructions one lroundf call executes on the target, per class of input.
 
-Runs the count driver under qemu-arm's single-step execution trace, where
+Runs the count driver through the build's emulate script (qemu-arm, or
+qemu-system-arm on a board) with qemu's single-step execution trace, where
 each executed instruction is one line naming the symbol it falls in, and
 splits every call (from lroundf's entry until control is back in the
-caller) into the routine's own instructions, the profiler hook's and the
-runtime's.  The runtime is whatever libgcc defines; the hook is the rest
-(the C library's profiler and the kernel helper it uses) together with the
-two instructions the instrumentation puts in lroundf to call it, `push {lr}`
-and `bl __gnu_mcount_nc`: the pushed word is the hook's argument, and the
-hook pops it.  The last column counts everything inside lroundf's symbol.
+driver's drive_calls) into the routine's own instructions, the profiler
+hook's and the runtime's.  The runtime is whatever libgcc defines; the hook
+is the rest (on Linux the C library's profiler and the kernel helper it
+uses, on a board the tests' pass-through hook) together with the two
+instructions the instrumentation puts in lroundf to call it, `push {lr}` and
+`bl __gnu_mcount_nc`: the pushed word is the hook's argument, and the hook
+pops it.  The last column counts everything inside lroundf's symbol.  Also
+prints the size of the object's .text.
 """
 import argparse
 import os
@@ -23,8 +26,8 @@ CLASSES = ("small", "adjusted", "integral", "saturated")
 TRACE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/[0-9a-f]+/[0-9a-f]+\] ?(\S*)")
 
 
-def libgcc_symbols(prefix):
-    libgcc = subprocess.run([prefix + "gcc", "-print-libgcc-file-name"], check=True,
+def libgcc_symbols(prefix, flags):
+    libgcc = subprocess.run([prefix + "gcc", *flags, "-print-libgcc-file-name"], check=True,
                             capture_output=True, text=True).stdout.strip()
     nm = subprocess.run([prefix + "nm", "--defined-only", libgcc], check=True,
                         capture_output=True, text=True).stdout
@@ -45,10 +48,12 @@ def hook_call(prefix, program, hook):
     dump = subprocess.run([prefix + "objdump", "-d", "--no-show-raw-insn", "--disassemble=lroundf", program],
                           check=True, capture_output=True, text=True).stdout
     for line in dump.splitlines():
+        m = re.match(r"\s*([0-9a-f]+):\s+push\s+\{lr\}", line)
+        if m:
+            push = int(m.group(1), 16)
         m = re.match(r"\s*([0-9a-f]+):\s+bl\s+[0-9a-f]+ <" + re.escape(hook) + ">", line)
         if m:
-            bl = int(m.group(1), 16)
-            return {bl - 4, bl}
+            return {push, int(m.group(1), 16)}
     sys.exit(f"lroundf in {program} does not call {hook}")
 
 
@@ -56,8 +61,8 @@ def calls(emulator, program, klass, entry, runtime, instrumentation):
     """Yields (own, hook, runtime, in lroundf) for each call the driver makes."""
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "trace")
-        subprocess.run(emulator + ["-singlestep", "-d", "nochain,exec", "-D", log, program, klass],
-                       check=True, stdout=subprocess.DEVNULL)
+        env = dict(os.environ, QEMU_SINGLESTEP="1", QEMU_LOG="nochain,exec", QEMU_LOG_FILENAME=log)
+        subprocess.run([emulator, program, klass], check=True, stdout=subprocess.DEVNULL, env=env)
         counts = None
         with open(log) as trace:
             for line in trace:
@@ -74,7 +79,7 @@ def calls(emulator, program, klass, entry, runtime, instrumentation):
                     counts[1 if pc in instrumentation else 0] += 1
                 elif symbol in runtime:
                     counts[2] += 1
-                elif symbol == "main":
+                elif "drive_calls" in symbol:
                     yield tuple(counts)
                     counts = None
                 else:
@@ -89,22 +94,28 @@ def spread(values):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("program", help="the count driver, built for the target")
-    ap.add_argument("--prefix", default="arm-linux-gnueabi-", help="cross binutils prefix")
+    ap.add_argument("--prefix", required=True, help="cross toolchain prefix, as arm-none-eabi-")
+    ap.add_argument("--flags", default="", help="the target's compiler flags, which pick its libgcc")
     ap.add_argument("--hook", default="__gnu_mcount_nc", help="the profiler's entry hook")
     ap.add_argument("--emulator", required=True, help="how to run it: the build's emulate script")
+    ap.add_argument("--object", required=True, help="the module's object, whose .text size is printed")
     args = ap.parse_args()
 
-    runtime = libgcc_symbols(args.prefix)
+    runtime = libgcc_symbols(args.prefix, args.flags.split())
     entry = entry_of(args.prefix, args.program, "lroundf")
     instrumentation = hook_call(args.prefix, args.program, args.hook)
     print("| class | calls | own | hook | runtime | total | in lroundf |")
     print("|---|---:|---:|---:|---:|---:|---:|")
     for klass in CLASSES:
-        rows = list(calls(args.emulator.split(), args.program, klass, entry, runtime, instrumentation))
+        rows = list(calls(args.emulator, args.program, klass, entry, runtime, instrumentation))
         own, hook, rt, inside = zip(*rows)
         total = [r[0] + r[1] + r[2] for r in rows]
         print(f"| {klass} | {len(rows)} | {spread(own)} | {spread(hook)} | {spread(rt)} | {spread(total)} "
               f"| {spread(inside)} |")
+    size = subprocess.run([args.prefix + "size", "-A", args.object], check=True, capture_output=True,
+                          text=True).stdout
+    text = next(line.split()[1] for line in size.splitlines() if line.startswith(".text"))
+    print(f"\n.text of {args.object}: {text} bytes")
 
 
 if __name__ == "__main__":

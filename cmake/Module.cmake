@@ -18,15 +18,19 @@ set(LROUNDF_MODULE ${PROJECT_BINARY_DIR}/lroundf.o)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
 string(REGEX MATCH "-O[^ ]*" LROUNDF_SHIPPED_LEVEL "${CMAKE_CXX_FLAGS_${build_type}}")
 
-# lroundf_module_variant(NAME <name> COMPILER <c++> OPT <level> [FLAGS ...])
+# lroundf_module_variant(NAME <name> COMPILER <c++> OPT <level> [FLAGS ...]
+#                        [PROFILE_FLAGS ...])
 # Compiles src/lroundf.cpp as the module is compiled, with another compiler
 # or level, into <build>/variants/<name>.o, built by the target
-# lroundf_<name>.  Programs take it with lroundf_link_variant().
+# lroundf_<name>.  PROFILE_FLAGS replace -pg for a compiler that spells it
+# otherwise.  Programs take the object with lroundf_link_variant().
 function(lroundf_module_variant)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;COMPILER;OPT" "FLAGS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;COMPILER;OPT" "FLAGS;PROFILE_FLAGS")
   set(out ${PROJECT_BINARY_DIR}/variants/${arg_NAME}.o)
   set(profile)
-  if(LROUNDF_PROFILE)
+  if(LROUNDF_PROFILE AND arg_PROFILE_FLAGS)
+    set(profile ${arg_PROFILE_FLAGS})
+  elseif(LROUNDF_PROFILE)
     set(profile ${LROUNDF_PROFILE_FLAGS})
   endif()
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
@@ -36,7 +40,7 @@ function(lroundf_module_variant)
             -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src
             -c ${PROJECT_SOURCE_DIR}/src/lroundf.cpp -o ${out}
     DEPENDS ${PROJECT_SOURCE_DIR}/src/lroundf.cpp ${PROJECT_SOURCE_DIR}/src/lroundf_core.h
-            ${PROJECT_SOURCE_DIR}/include/lroundf.h
+            ${PROJECT_SOURCE_DIR}/src/binary32.h ${PROJECT_SOURCE_DIR}/include/lroundf.h
     COMMENT "Compiling the module with ${arg_COMPILER} ${arg_OPT} (${arg_NAME})"
     VERBATIM COMMAND_EXPAND_LISTS)
   add_custom_target(lroundf_${arg_NAME} DEPENDS ${out})

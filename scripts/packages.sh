@@ -26,6 +26,10 @@ TOOL_PACKAGES=(clang man-db clang-format clang-tidy libbenchmark-dev)
 ARM_PACKAGES=(g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user googletest)
 # The ARM hard-float target: its own cross toolchain, the same emulator.
 ARM_HF_PACKAGES=(g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf)
+# The bare-metal Cortex-M targets: the cross toolchain with the C++ library's
+# headers (the module needs only the freestanding ones), and system emulation
+# of the boards.
+CORTEX_M_PACKAGES=(gcc-arm-none-eabi binutils-arm-none-eabi libstdc++-arm-none-eabi-dev qemu-system-arm)
 
 jobs() { nproc 2>/dev/null || echo 2; }
 

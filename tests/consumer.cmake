@@ -16,7 +16,8 @@ endfunction()
 
 run(${CMAKE_COMMAND} --install ${PROJECT_BUILD} --prefix ${prefix})
 
-set(configure -S ${SOURCE} -B ${build} -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix})
+set(configure -S ${SOURCE} -B ${build} -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix}
+              -DBOARD_SCRIPT=${BOARD_SCRIPT} -DBOARD_HOOK=${BOARD_HOOK})
 if(TOOLCHAIN)
   # The toolchain roots every search in the target's tree; the prefix is a
   # root of its own.

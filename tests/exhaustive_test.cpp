@@ -56,18 +56,6 @@ class Report {
   std::mutex print_;
 };
 
-template <class Int>
-class Expected {
- public:
-  explicit Expected(std::uint32_t block)
-      : low_(reference::rounded<Int>(block << 16)), uniform_(low_ == reference::rounded<Int>(block << 16 | 0xFFFF)) {}
-  Int operator()(std::uint32_t w) const { return uniform_ ? low_ : reference::rounded<Int>(w); }
-
- private:
-  Int low_;
-  bool uniform_;
-};
-
 bool adjusted_block(std::uint32_t block) {
   return binary32::class_of<std::int32_t>(block << 16) == binary32::Class::adjusted;
 }
@@ -99,11 +87,8 @@ void sweep_blocks(const support::Mode& mode, Scope scope, unsigned first, unsign
   for (std::uint32_t block = first; block < blocks; block += stride) {
     if (scope.adjusted_only && !adjusted_block(block))
       continue;
-    // Rounding is monotone in the magnitude, and a block's words share their
-    // sign and exponent: equal results at both ends are the result throughout,
-    // which spares the model on the small and saturated classes.
-    const Expected<long> expected(block);
-    const Expected<std::int32_t> expected32(block);
+    const reference::Block<long> expected(block);
+    const reference::Block<std::int32_t> expected32(block);
     std::feclearexcept(FE_ALL_EXCEPT);
     for (std::uint32_t low = 0; low < 0x10000; ++low) {
       const std::uint32_t w = block << 16 | low;

@@ -46,6 +46,23 @@ constexpr Int rounded(std::uint32_t w) {
   return n >= limit ? hi : static_cast<Int>(n);
 }
 
+// The model over a block of 2^16 words, which share their sign and exponent.
+// Rounding is monotone in the magnitude: equal results at both ends are the
+// result throughout, which spares the model on the small and saturated
+// classes.
+template <class Int>
+class Block {
+ public:
+  static constexpr int bits = 16;
+  explicit constexpr Block(std::uint32_t block)
+      : low_(rounded<Int>(block << bits)), uniform_(low_ == rounded<Int>(block << bits | ((1u << bits) - 1))) {}
+  constexpr Int operator()(std::uint32_t w) const { return uniform_ ? low_ : rounded<Int>(w); }
+
+ private:
+  Int low_;
+  bool uniform_;
+};
+
 }  // namespace reference
 
 #endif

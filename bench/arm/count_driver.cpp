@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Calls lroundf on a fixed set of inputs of one class, so that an execution
-// trace of this program shows what each call costs.  Linked statically with
-// -pg, so the profiler's real hook runs and every symbol is in the trace.
-#include <bit>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-
+// Calls lroundf on a fixed set of inputs of the class named by its argument,
+// from drive(), so that an execution trace of this program shows what each
+// call costs: everything between lroundf's entry and the return to drive().
+// On ARM Linux it is linked statically with -pg, so the profiler's real hook
+// runs and every symbol is in the trace; on a bare-metal board it runs on the
+// board runtime with the tests' pass-through hook.
 #include "lroundf.h"
 
 namespace {
@@ -28,15 +26,33 @@ constexpr Class classes[] = {
      {0x1p31f, -0x1p31f, 3e9f, -1e20f, __builtin_inff(), -__builtin_inff(), __builtin_nanf(""), -__builtin_nanf("")}},
 };
 
+volatile long sink;
+
+[[gnu::noinline]] void drive(const Class& c) {
+  long sum = 0;
+  for (float x : c.inputs)
+    sum += routine(x);
+  sink = sum;
+}
+
+bool same(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
 }  // namespace
 
+#ifdef LROUNDF_BOARD
+int board_main(int argc, char** argv) {
+#else
 int main(int argc, char** argv) {
+#endif
   for (const Class& c : classes) {
-    if (argc > 1 && std::strcmp(argv[1], c.name) != 0)
-      continue;
-    long sum = 0;
-    for (float x : c.inputs)
-      sum += routine(x);
-    std::printf("%s %ld\n", c.name, sum);
+    if (argc < 2 || same(argv[1], c.name))
+      drive(c);
   }
+  return 0;
 }

@@ -1,9 +1,9 @@
 @ SPDX-License-Identifier: MIT
 @ The least a profiler entry hook can do: return to the instrumented function
 @ with its lr restored.  The sweeps link it in place of the C library's, whose
-@ work would cost more than the routine's own under emulation.
+@ work would cost more than the routine's own under emulation.  The same
+@ source assembles in ARM state and in Thumb-2 (Thumb-1 has thumb1_hook.S).
         .syntax unified
-        .arm
         .text
         .global __gnu_mcount_nc
         .type   __gnu_mcount_nc, %function

@@ -1,0 +1,35 @@
+@ SPDX-License-Identifier: MIT
+@ The profiler entry hook in Thumb-1, which has no "pop {lr}": for the
+@ Cortex-M0, and it runs as it is on the Cortex-M3.  GCC's -pg enters it as
+@ "push {lr}; bl __gnu_mcount_nc": lr is the return address into the
+@ instrumented function, and the word on the stack is that function's own lr.
+@ The hook returns there with that word popped back into lr and r0-r3, the
+@ function's arguments, unchanged.  Built with LROUNDF_RECORDING_HOOK, it
+@ first records the entry (lroundf_trace_hook, arm/trace.h); without, it only
+@ returns, for the sweep.
+        .syntax unified
+        .thumb
+        .text
+        .global __gnu_mcount_nc
+        .type   __gnu_mcount_nc, %function
+__gnu_mcount_nc:
+        push    {r0-r4, lr}             @ then the pushed word at sp + 24
+#ifdef LROUNDF_RECORDING_HOOK
+        mov     r4, sp
+        mov     r1, sp
+        lsrs    r1, r1, #3
+        lsls    r1, r1, #3
+        mov     sp, r1                  @ the call below needs an 8-byte aligned stack
+        bl      lroundf_trace_hook      @ r0 is still the function's first argument
+        mov     sp, r4
+#endif
+        ldr     r0, [sp, #24]
+        mov     lr, r0                  @ the function's own lr
+        ldr     r0, [sp, #20]
+        mov     ip, r0                  @ where to return
+        pop     {r0-r4}
+        add     sp, #8                  @ past the saved lr and the pushed word
+        bx      ip
+        .size   __gnu_mcount_nc, . - __gnu_mcount_nc
+
+        .section .note.GNU-stack, "", %progbits

@@ -1,0 +1,18 @@
+# SPDX-License-Identifier: MIT
+# board_runtime(<target> <linker script>): the object library of the
+# bare-metal runtime (board.cpp), with what every program on it compiles and
+# links with.  The tests and the consumer project both build theirs with it.
+set(LROUNDF_BOARD_DIR ${CMAKE_CURRENT_LIST_DIR})
+function(board_runtime target script)
+  add_library(${target} OBJECT ${LROUNDF_BOARD_DIR}/board.cpp)
+  target_include_directories(${target} PUBLIC ${LROUNDF_BOARD_DIR})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PUBLIC -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
+                                          -fno-builtin -fno-tree-loop-distribute-patterns)
+  # Nothing but libgcc, which brings the floating-point routines: no C
+  # library, whose libm would bring an lroundf of its own.  Its objects carry
+  # no stack note, which means nothing without an operating system: say so
+  # rather than have the linker warn.
+  target_link_options(${target} INTERFACE -nostdlib -L${LROUNDF_BOARD_DIR} -T${script} -Wl,-z,noexecstack)
+  target_link_libraries(${target} INTERFACE gcc)
+endfunction()
