@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Calls lroundf on a fixed set of inputs of the class named by its argument,
-// from drive(), so that an execution trace of this program shows what each
-// call costs: everything between lroundf's entry and the return to drive().
+// from drive_calls(), so that an execution trace of this program shows what each
+// call costs: everything between lroundf's entry and the return to drive_calls().
 // On ARM Linux it is linked statically with -pg, so the profiler's real hook
 // runs and every symbol is in the trace; on a bare-metal board it runs on the
 // board runtime with the tests' pass-through hook.
@@ -28,7 +28,7 @@ constexpr Class classes[] = {
 
 volatile long sink;
 
-[[gnu::noinline]] void drive(const Class& c) {
+[[gnu::noinline]] void drive_calls(const Class& c) {
   long sum = 0;
   for (float x : c.inputs)
     sum += routine(x);
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
 #endif
   for (const Class& c : classes) {
     if (argc < 2 || same(argv[1], c.name))
-      drive(c);
+      drive_calls(c);
   }
   return 0;
 }
