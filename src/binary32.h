@@ -48,6 +48,9 @@ constexpr std::uint32_t biased_exponent_of(std::uint32_t word) noexcept {
 constexpr int unbiased_exponent_of(std::uint32_t word) noexcept {
   return static_cast<int>(biased_exponent_of(word)) - exponent_bias;
 }
+// The word shifted up one place, past the sign: the biased exponent is its
+// top byte, and it orders as |x| does.
+constexpr std::uint32_t shifted_magnitude_of(std::uint32_t word) noexcept { return word << 1; }
 // The significand of a normal number: its fraction with the implicit bit.
 constexpr std::uint32_t significand_of(std::uint32_t word) noexcept { return (word & fraction_mask) | implicit_bit; }
 

@@ -24,11 +24,26 @@ static_assert(std::numeric_limits<double>::is_iec559);
 // addition, which is equal in value but not the operations this routine is
 // meant to use.
 inline double half_with_sign(std::uint32_t sign) noexcept {
-  constexpr std::uint64_t half = 0x3FE0'0000'0000'0000;  // 0x1p-1
-  return bit_cast<double>(half | std::uint64_t{sign} << 63);
+  constexpr std::uint32_t half_high = 0x3FE0'0000;  // the high word of 0x1p-1; the low one is zero
+  return bit_cast<double>(std::uint64_t{half_high | sign << 31} << 32);
 }
 
-template <class Int>
+// How the classes are told apart; both forms give the same classes.  Each
+// class is a range of |x|'s word, and the boundaries are powers of two, whose
+// fraction bits are all zero: so |x|'s biased exponent alone tells them apart
+// just as well.  In Thumb code the exponent is compared: Thumb-1 builds a
+// 32-bit constant in two instructions but compares an 8-bit immediate in one,
+// Thumb-2 takes the exponent out in one, and the extraction reuses it.  In ARM
+// state a boundary word is one immediate and the exponent two instructions,
+// so the word is compared.  Both forms are swept on the host.
+enum class Classify { by_word, by_exponent };
+#ifdef __thumb__
+constexpr Classify target_classify = Classify::by_exponent;
+#else
+constexpr Classify target_classify = Classify::by_word;
+#endif
+
+template <class Int, Classify classify = target_classify>
 inline Int round_to_nearest(float x) noexcept {
   static_assert(std::is_integral_v<Int> && std::is_signed_v<Int>);
   using Unsigned = std::make_unsigned_t<Int>;
@@ -36,22 +51,28 @@ inline Int round_to_nearest(float x) noexcept {
   constexpr Unsigned largest = std::numeric_limits<Int>::max();
 
   const std::uint32_t w = word_of(x);
-  const std::uint32_t magnitude = w & ~sign_mask;
+  // What the classes compare, of |x| and of each boundary word: the word
+  // shifted past the sign, or its top byte, the biased exponent.  The
+  // boundaries' fraction bits are zero, so the exponent tells them apart.
+  constexpr auto key = [](std::uint32_t word) {
+    const std::uint32_t shifted = shifted_magnitude_of(word);
+    return classify == Classify::by_exponent ? shifted >> (fraction_bits + 1) : shifted;
+  };
+  constexpr std::uint32_t boundary_fractions = fraction_mask & (adjusted_from | integral_from | saturated_from<Int>);
+  static_assert(boundary_fractions == 0);
+  const std::uint32_t magnitude_key = key(w);
 
   // The integer part of a word whose unbiased exponent e lies from 0 to
   // width - 2 (the integral class, and every adjusted sum), with the sign of
   // the word applied.
-  // The integer part of a word whose unbiased exponent e lies from 0 to
-  // width - 2 (the integral class, and every adjusted sum), with the sign of
-  // the word applied.
   const auto extract_signed = [](std::uint32_t word) {
-    const std::uint32_t m = word & ~sign_mask;
-    const int e = static_cast<int>(m >> fraction_bits) - exponent_bias;
+    const std::uint32_t shifted = shifted_magnitude_of(word);
+    const int e = static_cast<int>(shifted >> (fraction_bits + 1)) - exponent_bias;
     // The significand, implicit bit included, at the top of Unsigned, where it
     // stands for m * 2^(width - 24): the shift pushes the exponent out past
     // the top, all but its lowest bit, which lands where the implicit bit is
     // set anyway.
-    const Unsigned top = static_cast<Unsigned>(Unsigned{m} << (width - 1 - fraction_bits)) |
+    const Unsigned top = static_cast<Unsigned>(Unsigned{shifted} << (width - 2 - fraction_bits)) |
                          static_cast<Unsigned>(Unsigned{1} << (width - 1));
     // Shifted right by width - 1 - e, from 1 to width - 1 places: m * 2^(e - 23)
     // with its fraction truncated, below 2^(width - 1).
@@ -64,17 +85,17 @@ inline Int round_to_nearest(float x) noexcept {
   };
 
   // small: |x| < 0.5 (e < -1), zeros and subnormals.
-  if (magnitude < adjusted_from)
+  if (magnitude_key < key(adjusted_from))
     return 0;
 
   // saturated: |x| >= 2^(width - 1) (e > width - 2), infinities and NaNs.
   // LONG_MAX, or one more when the sign is set: LONG_MIN's bits, which is
   // also the exact value of -2^(width - 1).
-  if (magnitude >= saturated_from<Int>)
+  if (magnitude_key >= key(saturated_from<Int>))
     return static_cast<Int>(largest + sign_of(w));
 
   // integral: 2^23 <= |x| < 2^(width - 1) (23 <= e <= width - 2).
-  if (magnitude >= integral_from)
+  if (magnitude_key >= key(integral_from))
     return extract_signed(w);
 
   // adjusted: 0.5 <= |x| < 2^23 (-1 <= e <= 22).

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Every one of the 2^32 single-precision words, in each rounding mode that the
 // arithmetic honours, for the routine (host long) and for the core with a
-// 32-bit result, against the exact model.  The status flags are checked too,
-// a block of 2^16 words at a time: a block shares its sign and exponent, so
-// the whole block falls in one class.
+// 32-bit result in both its classification forms, against the exact model.
+// The status flags are checked too, a block of 2^16 words at a time: a block
+// shares its sign and exponent, so the whole block falls in one class.
 //
 // LROUNDF_SWEEP_SCOPE in the environment narrows the sweep, for builds whose
 // arithmetic is the full sweep's own and only the compiler or the
@@ -98,12 +98,15 @@ void sweep_blocks(const support::Mode& mode, Scope scope, unsigned first, unsign
       if (got != want)
         report.failure("%s: lroundf(%s) = %ld, expected %ld\n", mode.name, support::describe(w).c_str(), got, want);
       // Where long is wider, the target's 32-bit result is swept here too.
+      // The core in both classification forms, as the targets compile it.
       if (sizeof(long) != sizeof(std::int32_t) && scope.core32) {
-        const std::int32_t got32 = lroundf_core::round_to_nearest<std::int32_t>(x);
+        using lroundf_core::Classify;
         const std::int32_t want32 = expected32(w);
-        if (got32 != want32)
-          report.failure("%s: 32-bit core(%s) = %" PRId32 ", expected %" PRId32 "\n", mode.name,
-                         support::describe(w).c_str(), got32, want32);
+        const std::int32_t by_word = lroundf_core::round_to_nearest<std::int32_t, Classify::by_word>(x);
+        const std::int32_t by_exponent = lroundf_core::round_to_nearest<std::int32_t, Classify::by_exponent>(x);
+        if (by_word != want32 || by_exponent != want32)
+          report.failure("%s: 32-bit core(%s) = %" PRId32 " by word, %" PRId32 " by exponent, expected %" PRId32 "\n",
+                         mode.name, support::describe(w).c_str(), by_word, by_exponent, want32);
       }
     }
     const int raised = std::fetestexcept(FE_ALL_EXCEPT);

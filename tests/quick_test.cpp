@@ -32,12 +32,19 @@ TEST(Table, HostLongAndBothSigns) {
     expect_both_signs<long>(row, support::call_word);
 }
 
+// The core with a 32-bit result, in both classification forms.
+template <lroundf_core::Classify classify>
+void expect_core32(const table::Row& row) {
+  expect_both_signs<std::int32_t>(row, [](std::uint32_t w) {
+    volatile std::uint32_t opaque = w;  // the core is inline: keep it from being folded
+    return lroundf_core::round_to_nearest<std::int32_t, classify>(binary32::float_of(opaque));
+  });
+}
+
 TEST(Table, ThirtyTwoBitResult) {
   for (const table::Row& row : rows) {
-    expect_both_signs<std::int32_t>(row, [](std::uint32_t w) {
-      volatile std::uint32_t opaque = w;  // the core is inline: keep it from being folded
-      return lroundf_core::round_to_nearest<std::int32_t>(binary32::float_of(opaque));
-    });
+    expect_core32<lroundf_core::Classify::by_word>(row);
+    expect_core32<lroundf_core::Classify::by_exponent>(row);
   }
 }
 
