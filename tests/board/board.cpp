@@ -7,7 +7,7 @@
 
 namespace {
 
-// Semihosting operations (the Arm semihosting specification).
+// The semihosting operations a program on the board asks the debugger, here qemu, for.
 enum : int {
   sys_write0 = 0x04,
   sys_get_cmdline = 0x15,
