@@ -34,7 +34,9 @@
 
 namespace {
 
-constexpr std::uint32_t blocks = 1u << 16;
+// The model's blocks, which share their sign and exponent.
+constexpr int block_bits = reference::Block<long>::bits;
+constexpr std::uint32_t blocks = 1u << (32 - block_bits);
 constexpr int report_at_most = 20;
 
 class Report {
@@ -57,7 +59,7 @@ class Report {
 };
 
 bool adjusted_block(std::uint32_t block) {
-  return binary32::class_of<std::int32_t>(block << 16) == binary32::Class::adjusted;
+  return binary32::class_of<std::int32_t>(block << block_bits) == binary32::Class::adjusted;
 }
 
 // Whether LROUNDF_SWEEP_SCOPE lists the word.
@@ -90,8 +92,8 @@ void sweep_blocks(const support::Mode& mode, Scope scope, unsigned first, unsign
     const reference::Block<long> expected(block);
     const reference::Block<std::int32_t> expected32(block);
     std::feclearexcept(FE_ALL_EXCEPT);
-    for (std::uint32_t low = 0; low < 0x10000; ++low) {
-      const std::uint32_t w = block << 16 | low;
+    for (std::uint32_t low = 0; low < 1u << block_bits; ++low) {
+      const std::uint32_t w = block << block_bits | low;
       const float x = binary32::float_of(w);
       const long got = routine(x);
       const long want = expected(w);
@@ -112,8 +114,9 @@ void sweep_blocks(const support::Mode& mode, Scope scope, unsigned first, unsign
     const int raised = std::fetestexcept(FE_ALL_EXCEPT);
     const int allowed = adjusted_block(block) ? FE_INEXACT : 0;
     if ((raised & ~allowed) != 0)
-      report.failure("%s: words 0x%04x0000..0x%04xffff raised flags 0x%x\n", mode.name, static_cast<unsigned>(block),
-                     static_cast<unsigned>(block), raised);
+      report.failure("%s: words 0x%08x..0x%08x raised flags 0x%x\n", mode.name,
+                     static_cast<unsigned>(block << block_bits),
+                     static_cast<unsigned>(block << block_bits | ~0u >> (32 - block_bits)), raised);
   }
 }
 

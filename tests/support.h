@@ -19,7 +19,6 @@ namespace support {
 // argument may be folded by the compiler as the builtin of the same name.
 extern long (*volatile routine)(float) noexcept;
 
-inline long call(float x) { return routine(x); }
 inline long call_word(std::uint32_t w) { return routine(binary32::float_of(w)); }
 
 struct Mode {

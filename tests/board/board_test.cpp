@@ -87,10 +87,11 @@ bool parse_word(const char* text, std::uint32_t& w) {
 // last words.
 int sweep_test(const char* first_text, const char* last_text) {
   constexpr int bits = reference::Block<long>::bits;
+  constexpr std::uint32_t low_bits = (1u << bits) - 1;
   std::uint32_t first = 0;
   std::uint32_t last = 0;
-  if (!parse_word(first_text, first) || !parse_word(last_text, last) || (first & 0xFFFF) != 0 ||
-      (last & 0xFFFF) != 0xFFFF || last < first) {
+  if (!parse_word(first_text, first) || !parse_word(last_text, last) || (first & low_bits) != 0 ||
+      (last & low_bits) != low_bits || last < first) {
     (Line() << "sweep: FAILED, give the first and last words of whole blocks, as 0x00000000 0x0fffffff").end();
     return 2;
   }
