@@ -9,8 +9,8 @@ set(LROUNDF_ARITHMETIC_FLAGS -fno-fast-math -ffp-contract=off -frounding-math)
 set(LROUNDF_CODE_FLAGS -fno-exceptions -fno-asynchronous-unwind-tables)
 set(LROUNDF_PROFILE_FLAGS -pg)
 
-# Where the build puts the module, build/<preset>/lroundf.o, whatever the
-# generator's layout and the target's object suffix.
+# Where the build puts the shipped module, build/<preset>/lroundf.o, whatever
+# the generator's layout and the target's object suffix.
 set(LROUNDF_MODULE ${PROJECT_BINARY_DIR}/lroundf.o)
 
 # The shipped module's optimisation level is the build type's; the variants
@@ -18,37 +18,53 @@ set(LROUNDF_MODULE ${PROJECT_BINARY_DIR}/lroundf.o)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
 string(REGEX MATCH "-O[^ ]*" LROUNDF_SHIPPED_LEVEL "${CMAKE_CXX_FLAGS_${build_type}}")
 
-# lroundf_module_variant(NAME <name> COMPILER <c++> OPT <level> [FLAGS ...]
-#                        [PROFILE_FLAGS ...])
-# Compiles src/lroundf.cpp as the module is compiled, with another compiler
-# or level, into <build>/variants/<name>.o, built by the target
-# lroundf_<name>.  PROFILE_FLAGS replace -pg for a compiler that spells it
-# otherwise.  Programs take the object with lroundf_link_variant().
-function(lroundf_module_variant)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;COMPILER;OPT" "FLAGS;PROFILE_FLAGS")
-  set(out ${PROJECT_BINARY_DIR}/variants/${arg_NAME}.o)
+# lroundf_module(<target> [COMPILER <c++> OPT <level> [FLAGS ...] [PROFILE_FLAGS ...]])
+# The module as a target that programs link, which brings its object (ahead
+# of every library) and the public header; its file is the target's
+# LROUNDF_MODULE_FILE.  Without COMPILER it is the shipped module, compiled
+# by the build's compiler, at build/lroundf.o too; with one, a variant at
+# build/variants/<target>.o.  PROFILE_FLAGS replace -pg for a compiler that
+# spells it otherwise.
+function(lroundf_module target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "COMPILER;OPT" "FLAGS;PROFILE_FLAGS")
+  set(source ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
   set(profile)
-  if(LROUNDF_PROFILE AND arg_PROFILE_FLAGS)
-    set(profile ${arg_PROFILE_FLAGS})
-  elseif(LROUNDF_PROFILE)
+  if(LROUNDF_PROFILE)
     set(profile ${LROUNDF_PROFILE_FLAGS})
+    if(arg_PROFILE_FLAGS)
+      set(profile ${arg_PROFILE_FLAGS})
+    endif()
   endif()
+
+  if(NOT arg_COMPILER)
+    add_library(${target} OBJECT ${source})
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+                                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
+    target_compile_options(${target} PRIVATE ${LROUNDF_CODE_FLAGS} ${profile})
+    set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF LROUNDF_MODULE_FILE ${LROUNDF_MODULE})
+    add_custom_command(OUTPUT ${LROUNDF_MODULE}
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE}
+      DEPENDS $<TARGET_OBJECTS:${target}> VERBATIM)
+    add_custom_target(${target}_file ALL DEPENDS ${LROUNDF_MODULE})
+    add_dependencies(${target}_file ${target})
+    return()
+  endif()
+
+  set(out ${PROJECT_BINARY_DIR}/variants/${target}.o)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
   add_custom_command(OUTPUT ${out}
     COMMAND ${arg_COMPILER} ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
             ${profile} ${LROUNDF_WARNING_FLAGS}
             -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src
-            -c ${PROJECT_SOURCE_DIR}/src/lroundf.cpp -o ${out}
-    DEPENDS ${PROJECT_SOURCE_DIR}/src/lroundf.cpp ${PROJECT_SOURCE_DIR}/src/lroundf_core.h
-            ${PROJECT_SOURCE_DIR}/src/binary32.h ${PROJECT_SOURCE_DIR}/include/lroundf.h
-    COMMENT "Compiling the module with ${arg_COMPILER} ${arg_OPT} (${arg_NAME})"
+            -MD -MF ${out}.d -c ${source} -o ${out}
+    DEPENDS ${source} DEPFILE ${out}.d
+    COMMENT "Compiling the module with ${arg_COMPILER} ${arg_OPT} (${target})"
     VERBATIM COMMAND_EXPAND_LISTS)
-  add_custom_target(lroundf_${arg_NAME} DEPENDS ${out})
-endfunction()
-
-# Links a variant's object into a program, ahead of every library, so that
-# its lroundf is the one the program gets.
-function(lroundf_link_variant target name)
-  add_dependencies(${target} lroundf_${name})
-  target_link_libraries(${target} PRIVATE ${PROJECT_BINARY_DIR}/variants/${name}.o)
+  add_custom_target(${target}_file DEPENDS ${out})
+  add_library(${target} INTERFACE)
+  add_dependencies(${target} ${target}_file)
+  target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(${target} INTERFACE ${out})
+  set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out})
 endfunction()
