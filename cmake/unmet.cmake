@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The test of a missing tool: skipped, or failed when CI is set (cmake/Tools.cmake).
+# The test of an unmet need: skipped, or failed when CI is set (cmake/Tools.cmake).
 if("$ENV{CI}" STREQUAL "")
-  message("SKIPPED: ${TOOL} not found; the Debian package ${PACKAGE} brings it")
+  message("SKIPPED: ${MISSING}")
 else()
-  message(FATAL_ERROR "${TOOL} not found (the Debian package ${PACKAGE} brings it), and CI runs the whole suite")
+  message(FATAL_ERROR "${MISSING}, and CI runs the whole suite")
 endif()
