@@ -1,0 +1,29 @@
+# SPDX-License-Identifier: MIT
+# A user's own toolchain files, written outside the tree by the test itself:
+# the project configures, builds and tests with each, knowing nothing of them
+# but what the compiler says and what they declare (tests/foreign_build.cmake).
+lroundf_find_tool(LROUNDF_EABI_GXX arm-none-eabi-g++ gcc-arm-none-eabi)
+lroundf_find_tool(LROUNDF_LINUX_GXX arm-linux-gnueabi-g++ g++-arm-linux-gnueabi)
+lroundf_find_tool(LROUNDF_QEMU_ARM qemu-arm qemu-user)
+
+# foreign_test(<case> <timeout> <tool var>...)
+function(foreign_test case timeout)
+  foreach(tool IN LISTS ARGN)
+    if(NOT ${tool})
+      lroundf_missing_tool(foreign/${case} ${tool} ${${tool}_PACKAGE} LABELS foreign)
+      return()
+    endif()
+  endforeach()
+  add_test(NAME foreign/${case}
+    COMMAND ${CMAKE_COMMAND} -DCASE=${case} -DSOURCE=${PROJECT_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/foreign_build.cmake)
+  # The whole suite runs inside, across every core.
+  set_tests_properties(foreign/${case} PROPERTIES LABELS foreign TIMEOUT ${timeout} RUN_SERIAL TRUE)
+endfunction()
+
+# Cortex-M3, with no board declared: the module builds, its object checks
+# pass, and every test that must run a program says what to declare.
+foreign_test(bare_metal_no_board 600 LROUNDF_EABI_GXX)
+# Hard-float flags after soft ones: no multilib matches, and configure stops.
+foreign_test(no_multilib 120 LROUNDF_EABI_GXX)
+# ARM Linux in Thumb-2, soft float, profiled, under qemu-arm: the whole suite.
+foreign_test(linux_thumb2 2400 LROUNDF_LINUX_GXX LROUNDF_QEMU_ARM)
