@@ -5,7 +5,7 @@
 ensure_packages() {
   local missing=()
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    installed "$p" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=()
@@ -15,21 +15,30 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The host build and its tests.
-HOST_PACKAGES=(g++ cmake make pkg-config libgtest-dev libmpfr-dev)
-# The suite's optional tools: the build matrix's second compiler, man to check
-# the manual page, the lint tools and Google Benchmark.  A missing one shows as
-# skipped tests (failed ones under CI).
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+# The suite's optional tools: the second compiler, man to check the manual
+# page, the lint tools and Google Benchmark.  A missing one shows as skipped
+# tests (failed ones under CI).  Each target's own packages are written beside
+# its preset, in CMakePresets.json.
 TOOL_PACKAGES=(clang man-db clang-format clang-tidy libbenchmark-dev)
-# The ARM soft-float target: the cross toolchain (with its gprof), user-mode
-# emulation, and GoogleTest's sources to build for the target.
-ARM_PACKAGES=(g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user googletest)
-# The ARM hard-float target: its own cross toolchain, the same emulator.
-ARM_HF_PACKAGES=(g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf)
-# The bare-metal Cortex-M targets: the cross toolchain with the C++ library's
-# headers (the module needs only the freestanding ones), and system emulation
-# of the boards.
-CORTEX_M_PACKAGES=(gcc-arm-none-eabi binutils-arm-none-eabi libstdc++-arm-none-eabi-dev qemu-system-arm)
+
+# The presets, one per line: name, whether profiled, packages (scripts/presets.cmake).
+# cmake reads them, so it comes first.
+presets() {
+  ensure_packages cmake >&2
+  cmake -P scripts/presets.cmake
+}
+
+# The packages of the presets named.
+packages_of() {
+  local name profile packages
+  presets | while read -r name profile packages; do
+    for want in "$@"; do
+      [ "$want" = "$name" ] && echo "$packages"
+    done
+  done | tr ' ' '\n' | sort -u
+}
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
