@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # board_runtime(<target> <linker script>): the object library of the
 # bare-metal runtime (board.cpp), with what every program on it compiles and
-# links with.  The tests and the consumer project both build theirs with it.
+# links with.  support/ and the consumer project both build theirs with it.
 set(LROUNDF_BOARD_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(board_runtime target script)
   add_library(${target} OBJECT ${LROUNDF_BOARD_DIR}/board.cpp)
