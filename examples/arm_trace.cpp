@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Shows what lroundf does on the ARM soft-float target: a few results, then
 // the trace of -2.5, the calls as the recording hook and the interposed
-// runtime observe them (tests/arm/trace.h).
+// runtime observe them (support/arm/trace.h).
 #include <bit>
 #include <cinttypes>
 #include <cstdio>

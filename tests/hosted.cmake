@@ -51,7 +51,7 @@ endfunction()
 lroundf_test(quick_test quick)
 lroundf_test(exhaustive_test exhaustive)
 if(LROUNDF_PROFILE AND passthrough_hook)
-  target_sources(exhaustive_test PRIVATE ${passthrough_hook})
+  target_link_libraries(exhaustive_test PRIVATE lroundf_passthrough_hook)
 endif()
 
 if(NOT CMAKE_CROSSCOMPILING)

@@ -4,7 +4,7 @@
 // call costs: everything between lroundf's entry and the return to drive_calls().
 // On ARM Linux it is linked statically with -pg, so the profiler's real hook
 // runs and every symbol is in the trace; on a bare-metal board it runs on the
-// board runtime with the tests' pass-through hook.
+// board runtime with the pass-through hook.
 #include "lroundf.h"
 
 namespace {

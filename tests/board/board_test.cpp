@@ -9,6 +9,7 @@
 
 #include "binary32.h"
 #include "board.h"
+#include "linkage.h"
 #include "lroundf.h"
 #include "reference.h"
 #include "table.h"
@@ -124,6 +125,8 @@ int skipped(const char* test, const char* why) {
 
 int board_main(int argc, char** argv) {
   const auto is = [&](const char* test) { return board::asked_for(argc, argv, test); };
+  if (is("linkage"))
+    return linkage::answer(routine);
   if (is("table"))
     return table_test();
   if (is("model"))

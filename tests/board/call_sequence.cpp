@@ -9,6 +9,7 @@
 #include "arm/sequence.h"
 #include "arm/trace.h"
 #include "board.h"
+#include "linkage.h"
 #include "lroundf.h"
 #include "reference.h"
 
@@ -53,6 +54,8 @@ int call_sequence_test() {
 }  // namespace
 
 int board_main(int argc, char** argv) {
+  if (board::asked_for(argc, argv, "linkage"))
+    return linkage::answer(routine);
   if (board::asked_for(argc, argv, "call_sequence"))
     return call_sequence_test();
   if (!board::asked_for(argc, argv, "recorder")) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A user's bare-metal program against the installed lroundf, on the tests'
+// A user's bare-metal program against the installed lroundf, on the project's
 // board runtime.  Nothing but libgcc is linked beside it, so the lroundf it
 // gets can only be the installed one; it checks a few results.
 #include <lroundf.h>

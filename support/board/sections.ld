@@ -1,13 +1,15 @@
 /* SPDX-License-Identifier: MIT */
-/* The test programs' layout, for a board whose script names its FLASH and RAM
-   regions and then includes this.  The stack grows down from the top of RAM. */
+/* The programs' layout, for a board whose script names its FLASH and RAM
+   regions and then includes this.  The stack grows down from the top of RAM;
+   the start-up (startup.cpp) reads the symbols defined here. */
 ENTRY(board_reset)
+
+__stack_top = ORIGIN(RAM) + LENGTH(RAM);
 
 SECTIONS
 {
   .text :
   {
-    LONG(ORIGIN(RAM) + LENGTH(RAM))   /* the initial stack pointer */
     KEEP(*(.vectors))
     *(.text .text.*)
     *(.rodata .rodata.*)
@@ -15,6 +17,15 @@ SECTIONS
   } > FLASH
 
   .ARM.exidx : { *(.ARM.exidx .ARM.exidx.*) } > FLASH
+
+  /* The dynamic initialisers, those with a priority first, in its order. */
+  .init_array :
+  {
+    __init_array_start = .;
+    KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
+    KEEP(*(.init_array))
+    __init_array_end = .;
+  } > FLASH
 
   .data :
   {

@@ -1,10 +1,13 @@
 # SPDX-License-Identifier: MIT
 # board_runtime(<target> <linker script>): the object library of the
-# bare-metal runtime (board.cpp), with what every program on it compiles and
-# links with.  The tests and the consumer project both build theirs with it.
+# bare-metal runtime, with what every program on it compiles and links with.
+# support/ and the consumer project both build theirs with it.
 set(LROUNDF_BOARD_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(board_runtime target script)
-  add_library(${target} OBJECT ${LROUNDF_BOARD_DIR}/board.cpp)
+  add_library(${target} OBJECT)
+  target_sources(${target} PRIVATE ${LROUNDF_BOARD_DIR}/startup.cpp ${LROUNDF_BOARD_DIR}/arguments.cpp
+                                   ${LROUNDF_BOARD_DIR}/text.cpp ${LROUNDF_BOARD_DIR}/semihosting.cpp
+                                   ${LROUNDF_BOARD_DIR}/memory.cpp)
   target_include_directories(${target} PUBLIC ${LROUNDF_BOARD_DIR})
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PUBLIC -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics

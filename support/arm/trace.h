@@ -3,8 +3,8 @@
 // recording_hook.S) and the runtime's widening, addition and narrowing
 // (interposed with the linker's --wrap).  Only the calls made while armed are
 // kept, so nothing the harness does itself is recorded.
-#ifndef LROUNDF_TESTS_TRACE_H
-#define LROUNDF_TESTS_TRACE_H
+#ifndef LROUNDF_SUPPORT_TRACE_H
+#define LROUNDF_SUPPORT_TRACE_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The test programs' whole runtime on a bare-metal board: start-up, the
-// program's arguments, output and exit status through semihosting, and a line
-// of text to print.  No C library.
-#ifndef LROUNDF_TESTS_BOARD_H
-#define LROUNDF_TESTS_BOARD_H
+// What a program on a bare-metal board gets of its runtime: its arguments,
+// its output and its exit status, through semihosting, and a line of text to
+// print; the runtime starts it (startup.cpp).  No C library.
+#ifndef LROUNDF_SUPPORT_BOARD_H
+#define LROUNDF_SUPPORT_BOARD_H
 
 #include <cstdint>
 
@@ -37,8 +37,8 @@ bool asked_for(int argc, char** argv, const char* test);
 
 }  // namespace board
 
-// What a test program defines: argv[0] is the program, argv[1] the test.
-// Every program also answers the test "linkage" (board.cpp).
+// What a program defines: argv[0] is the program, argv[1] its first
+// argument.  It returns its exit status.
 int board_main(int argc, char** argv);
 
 #endif
