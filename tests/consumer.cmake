@@ -19,9 +19,9 @@ run(${CMAKE_COMMAND} --install ${PROJECT_BUILD} --prefix ${prefix})
 set(configure -S ${SOURCE} -B ${build} -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix}
               -DBOARD_SCRIPT=${BOARD_SCRIPT} -DBOARD_HOOK=${BOARD_HOOK})
 if(TOOLCHAIN)
-  # The toolchain roots every search in the target's tree; the prefix is a
-  # root of its own.
-  list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DCMAKE_FIND_ROOT_PATH=${prefix})
+  # The toolchain roots every search in the target's tree, and a toolchain
+  # file may set the roots outright: the package is named by its directory.
+  list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -Dlroundf_DIR=${prefix}/${LIBDIR}/cmake/lroundf)
 endif()
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
 run(${CMAKE_COMMAND} ${configure})
