@@ -18,9 +18,10 @@ ensure_packages() {
 # The host build and its tests.
 HOST_PACKAGES=(g++ cmake make pkg-config libgtest-dev libmpfr-dev)
 # The suite's optional tools: the build matrix's second compiler, man to check
-# the manual page, the lint tools and Google Benchmark.  A missing one shows as
-# skipped tests (failed ones under CI).
-TOOL_PACKAGES=(clang man-db clang-format clang-tidy libbenchmark-dev)
+# the manual page, the lint tools, Google Benchmark and Python for the
+# instruction counter.  A missing one shows as skipped tests (failed ones under
+# CI).
+TOOL_PACKAGES=(clang man-db clang-format clang-tidy libbenchmark-dev python3)
 # The ARM soft-float target: the cross toolchain (with its gprof), user-mode
 # emulation, and GoogleTest's sources to build for the target.
 ARM_PACKAGES=(g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user googletest)
