@@ -80,8 +80,12 @@ void latency(benchmark::State& state, const std::vector<float>* in) {
 template <Routine f>
 void both(const char* routine, const char* set, const std::vector<float>* in) {
   const std::string name = std::string(routine) + "/" + set;
+  // Google Benchmark takes the name as a std::string since 1.8 (Debian 13), as
+  // a const char* before (Debian 12).
+  // NOLINTBEGIN(readability-redundant-string-cstr)
   benchmark::RegisterBenchmark(("throughput/" + name).c_str(), throughput<f>, in);
   benchmark::RegisterBenchmark(("latency/" + name).c_str(), latency<f>, in);
+  // NOLINTEND(readability-redundant-string-cstr)
 }
 
 // The host C library defines lroundf too: make sure these calls reach ours.

@@ -3,17 +3,21 @@
 """Instructions one lroundf call executes on the target, per class of input.
 
 Runs the count driver through the build's emulate script (qemu-arm, or
-qemu-system-arm on a board) with qemu's single-step execution trace, where
-each executed instruction is one line naming the symbol it falls in, and
-splits every call (from lroundf's entry until control is back in the
-driver's drive_calls) into the routine's own instructions, the profiler
-hook's and the runtime's.  The runtime is whatever libgcc defines; the hook
-is the rest (on Linux the C library's profiler and the kernel helper it
-uses, on a board the tests' pass-through hook) together with the two
-instructions the instrumentation puts in lroundf to call it, `push {lr}` and
-`bl __gnu_mcount_nc`: the pushed word is the hook's argument, and the hook
-pops it.  The last column counts everything inside lroundf's symbol.  Also
-prints the size of the object's .text.
+qemu-system-arm on a board) with qemu's execution trace at one instruction
+per translation block, where each executed instruction is one line naming
+the symbol it falls in, and splits every call (from lroundf's entry until
+control is back in the driver's drive_calls) into the routine's own
+instructions, the profiler hook's and the runtime's.  The runtime is
+whatever libgcc defines; the hook is the rest (on Linux the C library's
+profiler and the kernel helper it uses, on a board the tests' pass-through
+hook) together with the two instructions the instrumentation puts in lroundf
+to call it, `push {lr}` and `bl __gnu_mcount_nc`: the pushed word is the
+hook's argument, and the hook pops it.  The last column counts everything
+inside lroundf's symbol.  Also prints the size of the object's .text.
+
+The log also lists each translated block's instructions (in_asm); a trace
+in which a counted block holds other than one is refused, since an emulator
+that ignored the request would have its blocks counted as instructions.
 """
 import argparse
 import os
@@ -24,6 +28,11 @@ import tempfile
 
 CLASSES = ("small", "adjusted", "integral", "saturated")
 TRACE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/[0-9a-f]+/[0-9a-f]+\] ?(\S*)")
+INSTRUCTION = re.compile(r"^0x([0-9a-f]+):")
+# qemu-arm reads the request from the environment, spelt QEMU_ONE_INSN_PER_TB
+# since qemu 8.1 and QEMU_SINGLESTEP before; it ignores the spelling it does
+# not know.  cmake/qemu-board takes either.
+ONE_INSN_PER_TB = ("QEMU_ONE_INSN_PER_TB", "QEMU_SINGLESTEP")
 
 
 def libgcc_symbols(prefix, flags):
@@ -57,15 +66,30 @@ def hook_call(prefix, program, hook):
     sys.exit(f"lroundf in {program} does not call {hook}")
 
 
-def calls(emulator, program, klass, entry, runtime, instrumentation):
+def calls(emulator, program, klass, entry, runtime, instrumentation, one_insn_per_tb=True):
     """Yields (own, hook, runtime, in lroundf) for each call the driver makes."""
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "trace")
-        env = dict(os.environ, QEMU_SINGLESTEP="1", QEMU_LOG="nochain,exec", QEMU_LOG_FILENAME=log)
+        env = {k: v for k, v in os.environ.items() if k not in ONE_INSN_PER_TB}
+        if one_insn_per_tb:
+            env.update(dict.fromkeys(ONE_INSN_PER_TB, "1"))
+        env.update(QEMU_LOG="nochain,exec,in_asm", QEMU_LOG_FILENAME=log)
         subprocess.run([emulator, program, klass], check=True, stdout=subprocess.DEVNULL, env=env)
         counts = None
+        size = {}  # the instructions of the latest translation of the block at each address
+        block = None
         with open(log) as trace:
             for line in trace:
+                if line.startswith("IN:"):
+                    block = None
+                    continue
+                m = INSTRUCTION.match(line)
+                if m:
+                    if block is None:
+                        block = int(m.group(1), 16)
+                        size[block] = 0
+                    size[block] += 1
+                    continue
                 m = TRACE.match(line)
                 if not m:
                     continue
@@ -74,6 +98,10 @@ def calls(emulator, program, klass, entry, runtime, instrumentation):
                     counts = [0, 0, 0, 0]
                 if counts is None:
                     continue
+                if size.get(pc) != 1:
+                    sys.exit(f"{program}: refused: the traced block at {pc:#x} ({symbol or 'no symbol'}) holds "
+                             f"{size.get(pc, 'an unknown number of')} instructions, so the trace's lines are not "
+                             f"instructions; the emulator did not run one instruction per translation block")
                 if symbol == "lroundf":
                     counts[3] += 1
                     counts[1 if pc in instrumentation else 0] += 1
@@ -99,19 +127,28 @@ def main():
     ap.add_argument("--hook", default="__gnu_mcount_nc", help="the profiler's entry hook")
     ap.add_argument("--emulator", required=True, help="how to run it: the build's emulate script")
     ap.add_argument("--object", required=True, help="the module's object, whose .text size is printed")
+    ap.add_argument("--whole-blocks", action="store_true",
+                    help="trace whole translation blocks, without one instruction per block: the counter "
+                         "must refuse that trace (the suite's test of the refusal)")
     args = ap.parse_args()
 
     runtime = libgcc_symbols(args.prefix, args.flags.split())
     entry = entry_of(args.prefix, args.program, "lroundf")
     instrumentation = hook_call(args.prefix, args.program, args.hook)
-    print("| class | calls | own | hook | runtime | total | in lroundf |")
-    print("|---|---:|---:|---:|---:|---:|---:|")
+    # Every class is measured before a figure is printed.
+    table = []
     for klass in CLASSES:
-        rows = list(calls(args.emulator, args.program, klass, entry, runtime, instrumentation))
+        rows = list(calls(args.emulator, args.program, klass, entry, runtime, instrumentation,
+                          not args.whole_blocks))
+        if not rows:
+            sys.exit(f"{args.program}: no call of lroundf from drive_calls in the trace of {klass}")
         own, hook, rt, inside = zip(*rows)
         total = [r[0] + r[1] + r[2] for r in rows]
-        print(f"| {klass} | {len(rows)} | {spread(own)} | {spread(hook)} | {spread(rt)} | {spread(total)} "
-              f"| {spread(inside)} |")
+        table.append(f"| {klass} | {len(rows)} | {spread(own)} | {spread(hook)} | {spread(rt)} | {spread(total)} "
+                     f"| {spread(inside)} |")
+    print("| class | calls | own | hook | runtime | total | in lroundf |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    print("\n".join(table))
     size = subprocess.run([args.prefix + "size", "-A", args.object], check=True, capture_output=True,
                           text=True).stdout
     text = next(line.split()[1] for line in size.splitlines() if line.startswith(".text"))

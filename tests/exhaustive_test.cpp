@@ -137,6 +137,7 @@ TEST_P(Sweep, EveryWord) {
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   Report report;
   std::vector<std::thread> workers;
+  workers.reserve(threads);
   for (unsigned t = 0; t < threads; ++t)
     workers.emplace_back(sweep_blocks, std::cref(mode), scope, t, threads, std::ref(report));
   for (auto& worker : workers)

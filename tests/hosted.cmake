@@ -25,10 +25,10 @@ target_compile_options(test_support PUBLIC -fno-builtin)
 # tests' names prefixed by the variant's.
 function(lroundf_test source label)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "VARIANT" "ENVIRONMENT;LIBRARIES")
-  set(prefix "")
+  set(prefix)
   if(arg_VARIANT)
     set(name ${source}.${arg_VARIANT})
-    set(prefix "${arg_VARIANT}:")
+    set(prefix TEST_PREFIX "${arg_VARIANT}:")
     add_executable(${name} ${source}.cpp)
     target_link_libraries(${name} PRIVATE lroundf_${arg_VARIANT})
   else()
@@ -42,7 +42,7 @@ function(lroundf_test source label)
   if(label STREQUAL exhaustive)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${name} TEST_PREFIX "${prefix}"
+  gtest_discover_tests(${name} ${prefix}
     PROPERTIES LABELS ${label} RUN_SERIAL ${serial} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                ENVIRONMENT "${arg_ENVIRONMENT}"
     NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
@@ -78,7 +78,10 @@ if(TARGET lroundf_trace)
   function(call_sequence_test name prefix)
     add_executable(${name} call_sequence_test.cpp ${ARGN})
     target_link_libraries(${name} PRIVATE test_support lroundf_trace)
-    gtest_discover_tests(${name} TEST_PREFIX "${prefix}" PROPERTIES LABELS quick NO_PRETTY_VALUES
+    if(prefix)
+      set(prefix TEST_PREFIX "${prefix}")
+    endif()
+    gtest_discover_tests(${name} ${prefix} PROPERTIES LABELS quick NO_PRETTY_VALUES
                          DISCOVERY_TIMEOUT 60)
   endfunction()
   call_sequence_test(call_sequence_test "" $<TARGET_OBJECTS:lroundf_object>)
