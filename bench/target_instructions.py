@@ -35,16 +35,26 @@ INSTRUCTION = re.compile(r"^0x([0-9a-f]+):")
 ONE_INSN_PER_TB = ("QEMU_ONE_INSN_PER_TB", "QEMU_SINGLESTEP")
 
 
-def libgcc_symbols(prefix, flags):
-    libgcc = subprocess.run([prefix + "gcc", *flags, "-print-libgcc-file-name"], check=True,
+def facts_of(path):
+    """The build's facts of its target, its target.env: shell assignments of quoted words."""
+    facts = {}
+    with open(path) as f:
+        for line in f:
+            key, _, value = line.strip().partition("=")
+            facts[key] = value.strip("'")
+    return facts
+
+
+def libgcc_symbols(facts):
+    libgcc = subprocess.run([facts["cxx"], *facts["cxx_flags"].split(), "-print-libgcc-file-name"], check=True,
                             capture_output=True, text=True).stdout.strip()
-    nm = subprocess.run([prefix + "nm", "--defined-only", libgcc], check=True,
+    nm = subprocess.run([facts["nm"], "--defined-only", libgcc], check=True,
                         capture_output=True, text=True).stdout
     return {line.split()[-1] for line in nm.splitlines() if len(line.split()) == 3}
 
 
-def entry_of(prefix, program, symbol):
-    nm = subprocess.run([prefix + "nm", program], check=True, capture_output=True, text=True).stdout
+def entry_of(facts, program, symbol):
+    nm = subprocess.run([facts["nm"], program], check=True, capture_output=True, text=True).stdout
     for line in nm.splitlines():
         fields = line.split()
         if len(fields) == 3 and fields[2] == symbol:
@@ -52,9 +62,9 @@ def entry_of(prefix, program, symbol):
     sys.exit(f"{program} does not define {symbol}")
 
 
-def hook_call(prefix, program, hook):
+def hook_call(facts, program, hook):
     """Addresses of `push {lr}; bl hook` inside lroundf."""
-    dump = subprocess.run([prefix + "objdump", "-d", "--no-show-raw-insn", "--disassemble=lroundf", program],
+    dump = subprocess.run([facts["objdump"], "-d", "--no-show-raw-insn", "--disassemble=lroundf", program],
                           check=True, capture_output=True, text=True).stdout
     for line in dump.splitlines():
         m = re.match(r"\s*([0-9a-f]+):\s+push\s+\{lr\}", line)
@@ -122,9 +132,7 @@ def spread(values):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("program", help="the count driver, built for the target")
-    ap.add_argument("--prefix", required=True, help="cross toolchain prefix, as arm-none-eabi-")
-    ap.add_argument("--flags", default="", help="the target's compiler flags, which pick its libgcc")
-    ap.add_argument("--hook", default="__gnu_mcount_nc", help="the profiler's entry hook")
+    ap.add_argument("--facts", required=True, help="the build's target.env: its compiler, flags, tools and hook")
     ap.add_argument("--emulator", required=True, help="how to run it: the build's emulate script")
     ap.add_argument("--object", required=True, help="the module's object, whose .text size is printed")
     ap.add_argument("--whole-blocks", action="store_true",
@@ -132,9 +140,10 @@ def main():
                          "must refuse that trace (the suite's test of the refusal)")
     args = ap.parse_args()
 
-    runtime = libgcc_symbols(args.prefix, args.flags.split())
-    entry = entry_of(args.prefix, args.program, "lroundf")
-    instrumentation = hook_call(args.prefix, args.program, args.hook)
+    facts = facts_of(args.facts)
+    runtime = libgcc_symbols(facts)
+    entry = entry_of(facts, args.program, "lroundf")
+    instrumentation = hook_call(facts, args.program, facts["profile_hook"])
     # Every class is measured before a figure is printed.
     table = []
     for klass in CLASSES:
@@ -149,9 +158,9 @@ def main():
     print("| class | calls | own | hook | runtime | total | in lroundf |")
     print("|---|---:|---:|---:|---:|---:|---:|")
     print("\n".join(table))
-    size = subprocess.run([args.prefix + "size", "-A", args.object], check=True, capture_output=True,
-                          text=True).stdout
-    text = next(line.split()[1] for line in size.splitlines() if line.startswith(".text"))
+    headers = subprocess.run([facts["objdump"], "-h", args.object], check=True, capture_output=True,
+                             text=True).stdout
+    text = next(int(f[2], 16) for f in map(str.split, headers.splitlines()) if len(f) > 2 and f[1] == ".text")
     print(f"\n.text of {args.object}: {text} bytes")
 
 
