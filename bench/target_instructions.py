@@ -63,14 +63,15 @@ def entry_of(facts, program, symbol):
 
 
 def hook_call(facts, program, hook):
-    """Addresses of `push {lr}; bl hook` inside lroundf."""
+    """Addresses of `push {lr}; bl hook` inside lroundf (blx where the hook is
+    in the other instruction set)."""
     dump = subprocess.run([facts["objdump"], "-d", "--no-show-raw-insn", "--disassemble=lroundf", program],
                           check=True, capture_output=True, text=True).stdout
     for line in dump.splitlines():
         m = re.match(r"\s*([0-9a-f]+):\s+push\s+\{lr\}", line)
         if m:
             push = int(m.group(1), 16)
-        m = re.match(r"\s*([0-9a-f]+):\s+bl\s+[0-9a-f]+ <" + re.escape(hook) + ">", line)
+        m = re.match(r"\s*([0-9a-f]+):\s+blx?\s+[0-9a-f]+ <" + re.escape(hook) + ">", line)
         if m:
             return {push, int(m.group(1), 16)}
     sys.exit(f"lroundf in {program} does not call {hook}")

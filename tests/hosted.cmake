@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The test programs where there is an operating system: GoogleTest's, on the
-# host and under qemu-arm.
-include(GoogleTest)
+# The test programs where there is an operating system: the checks under
+# GoogleTest's runner (runner.cpp), beside the tests that only GoogleTest
+# runs (hosted_test.cpp, model_test.cpp), on the host and under qemu-arm.
 
 if(CMAKE_CROSSCOMPILING)
   # Built for the target from the distribution's sources.
@@ -11,85 +11,94 @@ if(CMAKE_CROSSCOMPILING)
 else()
   find_package(GTest CONFIG REQUIRED)
 endif()
-find_package(Threads REQUIRED)
+include(checks/checks.cmake)
+lroundf_check_libraries()
 
-# The tests instantiate the core too, so they take its arithmetic flags; the
-# routine itself comes from the module's own object, as shipped.
-add_library(test_support STATIC support.cpp)
-target_link_libraries(test_support PUBLIC lroundf_core lroundf_warnings GTest::gtest_main Threads::Threads ${CMAKE_DL_LIBS})
-target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+# What the GoogleTest programs share beside the checks.  They instantiate the
+# core too, so they take its arithmetic flags; the routine itself comes from
+# the module's own object, as shipped.
+add_library(test_support STATIC runner.cpp support.cpp ${PROJECT_SOURCE_DIR}/support/text/line.cpp)
+target_link_libraries(test_support PUBLIC lroundf_checks lroundf_core lroundf_warnings GTest::gtest ${CMAKE_DL_LIBS})
+target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_options(test_support PUBLIC -fno-builtin)
 
-# lroundf_test(<source> <label> [VARIANT <name>] [ENVIRONMENT ...] [LIBRARIES ...]):
-# the test program on the shipped object, or on a variant's object with its
-# tests' names prefixed by the variant's.
-function(lroundf_test source label)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "VARIANT" "ENVIRONMENT;LIBRARIES")
-  set(prefix)
-  if(arg_VARIANT)
-    set(name ${source}.${arg_VARIANT})
-    set(prefix TEST_PREFIX "${arg_VARIANT}:")
-    add_executable(${name} ${source}.cpp)
-    target_link_libraries(${name} PRIVATE lroundf_${arg_VARIANT})
-  else()
-    set(name ${source})
-    add_executable(${name} ${source}.cpp)
-    target_link_libraries(${name} PRIVATE lroundf_object)
-  endif()
-  target_link_libraries(${name} PRIVATE test_support ${arg_LIBRARIES})
-  # An exhaustive test threads across every core by itself.
-  set(serial FALSE)
-  if(label STREQUAL exhaustive)
-    set(serial TRUE)
-  endif()
-  gtest_discover_tests(${name} ${prefix}
-    PROPERTIES LABELS ${label} RUN_SERIAL ${serial} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
-               ENVIRONMENT "${arg_ENVIRONMENT}"
-    NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
+# test_program(<name> <suite> <module target> <source>...): the runner with
+# one suite of checks, on one module.
+function(test_program name suite module)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE ${module} lroundf_checks_${suite} test_support)
 endfunction()
 
-lroundf_test(quick_test quick)
-lroundf_test(exhaustive_test exhaustive)
-if(LROUNDF_PROFILE AND passthrough_hook)
-  target_link_libraries(exhaustive_test PRIVATE lroundf_passthrough_hook)
-endif()
+# hosted_checks([VARIANT <name>] [SCOPE <scope>] [NO_SWEEP]): the checks and
+# GoogleTest's own tests of one module, the shipped one or a variant's, whose
+# tests' names are prefixed with the variant's.
+function(hosted_checks)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "NO_SWEEP" "VARIANT;SCOPE" "")
+  set(module lroundf_object)
+  set(suffix "")
+  set(prefix "")
+  if(arg_VARIANT)
+    set(module lroundf_${arg_VARIANT})
+    set(suffix .${arg_VARIANT})
+    set(prefix "${arg_VARIANT}:")
+  endif()
+  set(program checks_test${suffix})
+  test_program(${program} words ${module} hosted_test.cpp)
+  if(LROUNDF_PROFILE AND TARGET lroundf_passthrough_hook)
+    # A hook that only returns: the C library's would cost more than the
+    # routine under emulation.
+    target_link_libraries(${program} PRIVATE lroundf_passthrough_hook)
+  endif()
+  set(sequence "")
+  if(TARGET lroundf_trace)
+    set(sequence SEQUENCE call_sequence_test${suffix})
+    test_program(call_sequence_test${suffix} calls ${module})
+    target_link_libraries(call_sequence_test${suffix} PRIVATE lroundf_trace)
+  endif()
+  set(no_sweep "")
+  if(arg_NO_SWEEP)
+    set(no_sweep NO_SWEEP)
+  endif()
+  lroundf_checks(PROGRAM ${program} ${sequence} PREFIX "${prefix}" SCOPE "${arg_SCOPE}" ${no_sweep})
+  # The 32-bit core is compiled with the tests, the same beside every module.
+  set(suites Linkage Status)
+  if(NOT arg_VARIANT)
+    list(APPEND suites Core32)
+  endif()
+  foreach(suite IN LISTS suites)
+    string(TOLOWER ${suite} test)
+    lroundf_check(${prefix}${test} quick ${LROUNDF_QUICK_TIMEOUT} ${program} --gtest_filter=${suite}.*)
+  endforeach()
+endfunction()
+
+# The shipped module, swept in full but where LROUNDF_SWEEP_SCOPE narrows it
+# (the sanitize preset's directed-adjusted).
+set(LROUNDF_SWEEP_SCOPE "" CACHE STRING "How the shipped module's sweep is narrowed (tests/checks/words.cpp)")
+hosted_checks(SCOPE "${LROUNDF_SWEEP_SCOPE}")
 
 if(NOT CMAKE_CROSSCOMPILING)
+  # The exact model against MPFR.
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
-  lroundf_test(model_test quick LIBRARIES PkgConfig::MPFR)
+  target_sources(checks_test PRIVATE model_test.cpp)
+  target_link_libraries(checks_test PRIVATE PkgConfig::MPFR)
+  lroundf_check(model_mpfr quick ${LROUNDF_QUICK_TIMEOUT} checks_test --gtest_filter=Model.*)
+endif()
+
+if(TARGET lroundf_clang)
+  # clang's module for a cross target: all but the sweep.
+  hosted_checks(VARIANT clang NO_SWEEP)
 endif()
 
 if(LROUNDF_PROFILE AND gprof)
-  # The real profiler, on the shipped object.
-  add_executable(profiled_program profiled_program.cpp $<TARGET_OBJECTS:lroundf_object>)
-  target_include_directories(profiled_program PRIVATE ${PROJECT_SOURCE_DIR}/include)
+  # The real profiler, on the shipped module.
+  add_executable(profiled_program profiled_program.cpp)
+  target_link_libraries(profiled_program PRIVATE lroundf_object)
   target_compile_options(profiled_program PRIVATE -pg -fno-builtin)
   target_link_options(profiled_program PRIVATE -pg)
-  add_test(NAME profiler_call_count
-    COMMAND ${CMAKE_COMMAND} "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -DPROGRAM=$<TARGET_FILE:profiled_program>
-            -DGPROF=${gprof} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/profile
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/profiler_count.cmake)
-  set_tests_properties(profiler_call_count PROPERTIES LABELS quick)
-endif()
-
-if(TARGET lroundf_trace)
-  # What one call calls (arm/sequence.h).
-  function(call_sequence_test name prefix)
-    add_executable(${name} call_sequence_test.cpp ${ARGN})
-    target_link_libraries(${name} PRIVATE test_support lroundf_trace)
-    if(prefix)
-      set(prefix TEST_PREFIX "${prefix}")
-    endif()
-    gtest_discover_tests(${name} ${prefix} PROPERTIES LABELS quick NO_PRETTY_VALUES
-                         DISCOVERY_TIMEOUT 60)
-  endfunction()
-  call_sequence_test(call_sequence_test "" $<TARGET_OBJECTS:lroundf_object>)
-  if(TARGET lroundf_clang)
-    call_sequence_test(call_sequence_test.clang "clang:")
-    target_link_libraries(call_sequence_test.clang PRIVATE lroundf_clang)
-    lroundf_test(quick_test quick VARIANT clang)
-  endif()
+  lroundf_check(profiler quick ${LROUNDF_QUICK_TIMEOUT}
+    ${CMAKE_COMMAND} -DEMULATOR=${LROUNDF_EMULATOR} -DPROGRAM=$<TARGET_FILE:profiled_program>
+    -DGPROF=${gprof} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/profile -P ${CMAKE_CURRENT_SOURCE_DIR}/profiler_count.cmake)
 endif()
 
 if(LROUNDF_MATRIX AND NOT CMAKE_CROSSCOMPILING)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "arguments.h"
 
-#include "board.h"
 #include "semihosting.h"
 
 namespace board {
@@ -26,15 +25,6 @@ Arguments arguments() {
       ++p;
   }
   return {argc, argv};
-}
-
-bool asked_for(int argc, char** argv, const char* test) {
-  const char* a = argc > 1 ? argv[1] : "";
-  while (*test != '\0' && *a == *test) {
-    ++a;
-    ++test;
-  }
-  return *a == '\0' && *test == '\0';
 }
 
 }  // namespace board

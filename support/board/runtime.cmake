@@ -7,8 +7,8 @@ function(board_runtime target script)
   add_library(${target} OBJECT)
   target_sources(${target} PRIVATE ${LROUNDF_BOARD_DIR}/startup.cpp ${LROUNDF_BOARD_DIR}/arguments.cpp
                                    ${LROUNDF_BOARD_DIR}/text.cpp ${LROUNDF_BOARD_DIR}/semihosting.cpp
-                                   ${LROUNDF_BOARD_DIR}/memory.cpp)
-  target_include_directories(${target} PUBLIC ${LROUNDF_BOARD_DIR})
+                                   ${LROUNDF_BOARD_DIR}/memory.cpp ${LROUNDF_BOARD_DIR}/../text/line.cpp)
+  target_include_directories(${target} PUBLIC ${LROUNDF_BOARD_DIR} ${LROUNDF_BOARD_DIR}/../text)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PUBLIC -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
                                           -fno-builtin -fno-tree-loop-distribute-patterns)

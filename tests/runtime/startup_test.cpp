@@ -41,9 +41,9 @@ const char* fault() {
 
 int board_main(int, char**) {
   if (const char* f = fault()) {
-    (board::Line() << "startup: FAILED: " << f).end();
+    board::print(text::Line() << "startup: FAILED: " << f);
     return 1;
   }
-  (board::Line() << "startup: passed").end();
+  board::print(text::Line() << "startup: passed");
   return 0;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The cases that matter, each class of input and its boundaries, checked
-// exactly for the routine (host long) and for the core with a 32-bit result.
+// The tests that need an operating system or the core compiled beside them:
+// the table for the core with a 32-bit result, which copy of the routine the
+// checks call, and the floating-point status.  The checks shared with the
+// board are in checks/.
 #include <dlfcn.h>
 
 #include <cfenv>
@@ -9,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "lroundf_core.h"
-#include "reference.h"
 #include "support.h"
 #include "table.h"
 
@@ -27,11 +28,6 @@ void expect_both_signs(const table::Row& row, Round round) {
     EXPECT_EQ(round(c.word), c.expected) << binary32::name_of(class_of<Int>(c.word)) << " " << describe(c.word);
 }
 
-TEST(Table, HostLongAndBothSigns) {
-  for (const table::Row& row : rows)
-    expect_both_signs<long>(row, support::call_word);
-}
-
 // The core with a 32-bit result, in both classification forms.
 template <lroundf_core::Classify classify>
 void expect_core32(const table::Row& row) {
@@ -41,23 +37,14 @@ void expect_core32(const table::Row& row) {
   });
 }
 
-TEST(Table, ThirtyTwoBitResult) {
+TEST(Core32, TableInBothForms) {
   for (const table::Row& row : rows) {
     expect_core32<lroundf_core::Classify::by_word>(row);
     expect_core32<lroundf_core::Classify::by_exponent>(row);
   }
 }
 
-// The table's values come from reading the words by hand; the model the
-// sweeps trust must agree with them.
-TEST(Table, ModelAgrees) {
-  for (const table::Row& row : rows) {
-    EXPECT_EQ(reference::rounded<std::int32_t>(row.word), row.r32) << describe(row.word);
-    EXPECT_EQ(reference::rounded<std::int64_t>(row.word), row.r64) << describe(row.word);
-  }
-}
-
-// All the above goes through support::routine.  It must land in this program's
+// The checks call through support::routine.  It must land in this program's
 // own copy of the routine, not in a shared C library that defines the same
 // name, and the test must fail otherwise.
 void anchor() {}
@@ -109,20 +96,5 @@ TEST(Status, FlagsRaisedBeforeACallStayRaised) {
     std::feclearexcept(FE_ALL_EXCEPT);
   }
 }
-
-// -- Rounding modes ---------------------------------------------------------
-
-class Modes : public ::testing::TestWithParam<support::Mode> {};
-
-TEST_P(Modes, TableHoldsInEveryMode) {
-  const support::RoundingMode mode(GetParam());
-  if (!mode.honoured())
-    GTEST_SKIP() << GetParam().name << " does not take effect in this arithmetic";
-  for (const table::Row& row : rows)
-    expect_both_signs<long>(row, support::call_word);
-}
-
-INSTANTIATE_TEST_SUITE_P(All, Modes, ::testing::ValuesIn(support::modes),
-                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,0 +1,78 @@
+# SPDX-License-Identifier: MIT
+# The checks (checks.h) and the one list of their tests, for both runners:
+# GoogleTest's (tests/hosted.cmake) and the board's (tests/board).
+
+# lroundf_check_libraries([<target>...]): the checks' object libraries, built
+# freestanding on every target, so that the host's build proves it of the
+# board's, and with the usage requirements of the targets named (the board
+# runtime's).  Every program links lroundf_checks and one suite:
+# lroundf_checks_words, or lroundf_checks_calls where the calls are recorded.
+function(lroundf_check_libraries)
+  set(dir ${PROJECT_SOURCE_DIR}/tests/checks)
+  add_library(lroundf_checks OBJECT ${dir}/checks.cpp)
+  add_library(lroundf_checks_words OBJECT ${dir}/words.cpp)
+  set(libraries lroundf_checks lroundf_checks_words)
+  if(TARGET lroundf_trace)
+    add_library(lroundf_checks_calls OBJECT ${dir}/calls.cpp)
+    list(APPEND libraries lroundf_checks_calls)
+  endif()
+  foreach(library IN LISTS libraries)
+    target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/include
+                                                 ${PROJECT_SOURCE_DIR}/support ${PROJECT_SOURCE_DIR}/support/text)
+    # The checks instantiate the core too, so they take its arithmetic flags.
+    target_link_libraries(${library} PUBLIC lroundf_core PRIVATE lroundf_warnings ${ARGN})
+    target_compile_options(${library} PRIVATE -ffreestanding -fno-exceptions -fno-rtti -fno-builtin)
+  endforeach()
+endfunction()
+
+# lroundf_check(<name> <label> <timeout> <command>...): one test of a
+# program's; "SKIPPED: " in its output marks it skipped.  A list inside an
+# argument is joined with $<SEMICOLON>, as LROUNDF_EMULATOR is, so that it
+# reaches the command whole.
+list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "$<SEMICOLON>" LROUNDF_EMULATOR)
+function(lroundf_check name label timeout)
+  lroundf_run_test(${name} LABELS ${label} TIMEOUT ${timeout} COMMAND ${ARGN}
+                   PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: ")
+endfunction()
+
+# Seconds a test may take: quick ones, and one sweep of 2^28 words, natively
+# or under an emulator, on a loaded machine.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(LROUNDF_QUICK_TIMEOUT 300)
+  set(LROUNDF_SWEEP_TIMEOUT 1800)
+else()
+  set(LROUNDF_QUICK_TIMEOUT 120)
+  set(LROUNDF_SWEEP_TIMEOUT 600)
+endif()
+
+# lroundf_checks(PROGRAM <program> [SEQUENCE <program>] [PREFIX <variant:>]
+#                [SCOPE <scope>,...] [NO_SWEEP]): the checks' tests, the
+# same names on every runner, each prefixed with a variant's name.  PROGRAM
+# links the words suite, SEQUENCE the calls suite.  The sweep runs in 16
+# ranges of 2^28 words for each rounding mode, which CTest spreads over the
+# cores; SCOPE narrows it (words.cpp).
+function(lroundf_checks)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "NO_SWEEP" "PROGRAM;SEQUENCE;PREFIX;SCOPE" "")
+  set(p "${arg_PREFIX}")
+  string(REPLACE "," ";" scope "${arg_SCOPE}")
+  lroundf_check(${p}table quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} table)
+  lroundf_check(${p}model quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} model)
+  set(modes to_nearest upward downward toward_zero)
+  foreach(mode IN LISTS modes)
+    lroundf_check(${p}modes/${mode} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} modes ${mode})
+  endforeach()
+  if(arg_SEQUENCE)
+    foreach(check call_sequence recorder)
+      lroundf_check(${p}${check} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} ${check})
+    endforeach()
+  endif()
+  if(arg_NO_SWEEP)
+    return()
+  endif()
+  foreach(mode IN LISTS modes)
+    foreach(digit 0 1 2 3 4 5 6 7 8 9 a b c d e f)
+      lroundf_check(${p}sweep/${mode}/0x${digit}0000000 exhaustive ${LROUNDF_SWEEP_TIMEOUT}
+                    ${arg_PROGRAM} sweep ${mode} 0x${digit}0000000 0x${digit}fffffff ${scope})
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// The checks of the routine, written once for both runners: GoogleTest's
+// where there is an operating system (tests/runner.cpp) and the board's own
+// where there is none (tests/board/runner.cpp).  They are freestanding: no C
+// library, no exceptions, no RTTI, no threads, no heap.  A check says what it
+// finds through a Report, and asks the runner's Platform for what only the
+// platform can do.
+#ifndef LROUNDF_TESTS_CHECKS_H
+#define LROUNDF_TESTS_CHECKS_H
+
+#include <cstdint>
+
+#include "binary32.h"
+#include "line.h"
+
+namespace checks {
+
+using text::Hex;
+using text::Line;
+
+// Every call goes through this pointer: a direct call with a constant
+// argument may be folded by the compiler as the builtin of the same name.
+extern long (*volatile routine)(float) noexcept;
+
+inline long call_word(std::uint32_t w) { return routine(binary32::float_of(w)); }
+
+enum class Mode { to_nearest, upward, downward, toward_zero };
+inline constexpr Mode modes[] = {Mode::to_nearest, Mode::upward, Mode::downward, Mode::toward_zero};
+const char* name_of(Mode mode);  // as the tests are named: "to_nearest", "upward", ...
+bool mode_named(const char* name, Mode& mode);
+
+class Report {
+ public:
+  static constexpr long shown_at_most = 20;
+
+  // A wrong result: every one is counted, the first few are shown.
+  void fail(const char* text) {
+    if (++failures_ <= shown_at_most)
+      show(Kind::failure, text);
+  }
+  void fail(const Line& line) { fail(line.text()); }
+  // What the check did, for the log.
+  void note(const char* text) { show(Kind::note, text); }
+  void note(const Line& line) { note(line.text()); }
+  // Why the check cannot run here; it returns at once.
+  void skip(const char* why) { skipped_ = Line() << why; }
+  void skip(const Line& why) { skipped_ = why; }
+
+  long failures() const { return failures_; }
+  const char* skipped() const { return *skipped_.text() != '\0' ? skipped_.text() : nullptr; }
+
+ protected:
+  enum class Kind { failure, note };
+  ~Report() = default;
+
+ private:
+  virtual void show(Kind kind, const char* text) = 0;
+
+  long failures_ = 0;
+  Line skipped_;
+};
+
+class Platform {
+ public:
+  // Asks for the rounding mode in the calling thread: nullptr, or why it
+  // cannot be had here.  Whether the arithmetic then honours it is the
+  // check's to find out.
+  virtual const char* set_rounding(Mode mode) = 0;
+  // The status flags, where the arithmetic records them: cleared, and those
+  // raised since, in the platform's own bits, with inexact left out when it
+  // is allowed.
+  virtual void clear_flags() = 0;
+  virtual unsigned raised_flags(bool inexact_allowed) = 0;
+
+ protected:
+  ~Platform() = default;
+};
+
+// What follows a check's name on the runner's command line.
+struct Arguments {
+  int count;
+  char** values;
+  const char* operator[](int i) const { return i < count ? values[i] : nullptr; }
+};
+
+struct Check {
+  const char* name;
+  void (*run)(Report& report, Platform& platform, Arguments arguments);
+};
+
+// The checks a program holds.  Each program links one suite: words.cpp's,
+// which call the routine alone, or calls.cpp's, which record what it calls.
+struct Suite {
+  const Check* checks;
+  int count;
+  const Check* find(const char* name) const;
+};
+extern const Suite suite;
+
+bool same(const char* a, const char* b);
+
+}  // namespace checks
+
+#endif

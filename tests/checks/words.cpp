@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+// The checks of what the routine returns:
+//   table                     the cases that matter, each row for x and -x
+//   model                     the exact model against the table's hand-read results
+//   modes MODE                the table in a rounding mode
+//   sweep MODE FIRST LAST [SCOPE...]
+//                             every word from FIRST to LAST, whole blocks of the
+//                             model's, against the exact model
+// The sweep's SCOPE narrows it for builds whose arithmetic is the full
+// sweep's own and only the compiler or the instrumentation differs:
+//   directed-adjusted   the directed modes take only the adjusted class, the
+//                       one whose arithmetic depends on the mode; round to
+//                       nearest still takes every word
+//   routine-only        the 32-bit core, compiled with the checks and the same
+//                       in every variant, is left to the shipped build's sweep
+#include <cstdint>
+
+#include "checks/checks.h"
+#include "lroundf_core.h"
+#include "reference.h"
+#include "table.h"
+
+namespace checks {
+namespace {
+
+using binary32::Class;
+
+// Where long is wider than the targets' 32 bits, the sweep takes the core
+// with a 32-bit result too, in both classification forms, as the targets
+// compile it.
+constexpr bool wide_long = sizeof(long) != sizeof(std::int32_t);
+
+// Whether the arithmetic honours the mode: 1 + 0.75 ulp and its negative
+// round differently in each.
+bool takes_effect(Mode mode) {
+  volatile float one = 1.0f;
+  volatile float tail = 0x1.8p-24f;  // 0.75 ulp of 1
+  const float up = one + tail;
+  const float down = -one - tail;
+  const float next = 0x1.000002p0f;  // 1 + ulp
+  switch (mode) {
+    case Mode::to_nearest: return up == next && down == -next;
+    case Mode::upward: return up == next && down == -1.0f;
+    case Mode::downward: return up == 1.0f && down == -next;
+    case Mode::toward_zero: return up == 1.0f && down == -1.0f;
+  }
+  return false;
+}
+
+// A rounding mode for the guard's lifetime; round to nearest is back on
+// leaving.
+class Rounding {
+ public:
+  Rounding(Platform& platform, Mode mode) : platform_(platform), mode_(mode), refused_(platform.set_rounding(mode)) {}
+  ~Rounding() { platform_.set_rounding(Mode::to_nearest); }
+  Rounding(const Rounding&) = delete;
+  Rounding& operator=(const Rounding&) = delete;
+
+  // Whether the mode is in effect; the check is skipped otherwise.
+  bool in_effect(Report& report) const {
+    if (refused_ != nullptr)
+      report.skip(Line() << name_of(mode_) << ": " << refused_);
+    else if (!takes_effect(mode_))
+      report.skip(Line() << name_of(mode_) << " does not take effect in this arithmetic");
+    else
+      return true;
+    return false;
+  }
+
+ private:
+  Platform& platform_;
+  Mode mode_;
+  const char* refused_;
+};
+
+long table_rows(Report& report) {
+  long checked = 0;
+  for (const table::Row& row : table::rows) {
+    for (const auto& c : table::both_signs<long>(row)) {
+      const long got = call_word(c.word);
+      if (got != c.expected)
+        report.fail(Line() << binary32::name_of(binary32::class_of<long>(c.word)) << ": lroundf(" << Hex{c.word}
+                           << ") = " << got << ", expected " << c.expected);
+      ++checked;
+    }
+  }
+  return checked;
+}
+
+void table_check(Report& report, Platform&, Arguments) {
+  report.note(Line() << table_rows(report) << " words checked");
+}
+
+// The table's values come from reading the words by hand; the model the
+// sweep trusts must agree with them.
+void model_check(Report& report, Platform&, Arguments) {
+  for (const table::Row& row : table::rows) {
+    const std::int32_t r32 = reference::rounded<std::int32_t>(row.word);
+    const std::int64_t r64 = reference::rounded<std::int64_t>(row.word);
+    if (r32 != row.r32)
+      report.fail(Line() << "32 bits: model(" << Hex{row.word} << ") = " << r32 << ", the table has " << row.r32);
+    if (r64 != row.r64)
+      report.fail(Line() << "64 bits: model(" << Hex{row.word} << ") = " << r64 << ", the table has " << row.r64);
+  }
+}
+
+void modes_check(Report& report, Platform& platform, Arguments arguments) {
+  Mode mode{};
+  if (!mode_named(arguments[0], mode)) {
+    report.fail("give the mode, as to_nearest, upward, downward or toward_zero");
+    return;
+  }
+  const Rounding rounding(platform, mode);
+  if (rounding.in_effect(report))
+    report.note(Line() << name_of(mode) << ": " << table_rows(report) << " words checked");
+}
+
+bool parse_word(const char* text, std::uint32_t& w) {
+  if (text == nullptr || text[0] != '0' || text[1] != 'x' || text[2] == '\0')
+    return false;
+  w = 0;
+  for (const char* p = text + 2; *p != '\0'; ++p) {
+    const char c = *p;
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0 || (w >> 28) != 0)
+      return false;
+    w = w << 4 | static_cast<std::uint32_t>(digit);
+  }
+  return true;
+}
+
+struct Scope {
+  bool adjusted_only;  // in this mode
+  bool core32;
+};
+
+constexpr int block_bits = reference::Block<long>::bits;
+
+bool adjusted_block(std::uint32_t block) {
+  return binary32::class_of<std::int32_t>(block << block_bits) == Class::adjusted;
+}
+
+// A block shares its sign and exponent, so the whole block falls in one
+// class, and its status flags are checked together.
+void sweep_block(Report& report, Platform& platform, Mode mode, Scope scope, std::uint32_t block) {
+  long (*const call)(float) noexcept = routine;
+  const reference::Block<long> expected(block);
+  const reference::Block<std::int32_t> expected32(block);
+  platform.clear_flags();
+  for (std::uint32_t low = 0; low < 1u << block_bits; ++low) {
+    const std::uint32_t w = block << block_bits | low;
+    const float x = binary32::float_of(w);
+    const long got = call(x);
+    const long want = expected(w);
+    if (got != want)
+      report.fail(Line() << name_of(mode) << ": lroundf(" << Hex{w} << ") = " << got << ", expected " << want);
+    if (wide_long && scope.core32) {
+      using lroundf_core::Classify;
+      const std::int32_t want32 = expected32(w);
+      const std::int32_t by_word = lroundf_core::round_to_nearest<std::int32_t, Classify::by_word>(x);
+      const std::int32_t by_exponent = lroundf_core::round_to_nearest<std::int32_t, Classify::by_exponent>(x);
+      if (by_word != want32 || by_exponent != want32)
+        report.fail(Line() << name_of(mode) << ": 32-bit core(" << Hex{w} << ") = " << by_word << " by word, "
+                           << by_exponent << " by exponent, expected " << want32);
+    }
+  }
+  if (const unsigned raised = platform.raised_flags(adjusted_block(block)))
+    report.fail(Line() << name_of(mode) << ": words " << Hex{block << block_bits} << " to "
+                       << Hex{block << block_bits | ~0u >> (32 - block_bits)} << " raised flags " << Hex{raised});
+}
+
+void sweep_check(Report& report, Platform& platform, Arguments arguments) {
+  constexpr std::uint32_t low_bits = (1u << block_bits) - 1;
+  Mode mode{};
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  if (!mode_named(arguments[0], mode) || !parse_word(arguments[1], first) || !parse_word(arguments[2], last) ||
+      (first & low_bits) != 0 || (last & low_bits) != low_bits || last < first) {
+    report.fail("give the mode and the first and last words of whole blocks, as to_nearest 0x00000000 0x0fffffff");
+    return;
+  }
+  Scope scope{false, true};
+  for (int i = 3; i < arguments.count; ++i) {
+    if (same(arguments[i], "directed-adjusted")) {
+      scope.adjusted_only = mode != Mode::to_nearest;
+    } else if (same(arguments[i], "routine-only")) {
+      scope.core32 = false;
+    } else {
+      report.fail(Line() << "no scope " << arguments[i] << ": directed-adjusted or routine-only");
+      return;
+    }
+  }
+
+  const Rounding rounding(platform, mode);
+  if (!rounding.in_effect(report))
+    return;
+  if (scope.adjusted_only)
+    report.note(Line() << name_of(mode) << ": the adjusted class only (directed-adjusted)");
+  if (wide_long && !scope.core32)
+    report.note("the routine alone, not the 32-bit core (routine-only)");
+  unsigned long long checked = 0;
+  for (std::uint32_t block = first >> block_bits;; ++block) {
+    if (!scope.adjusted_only || adjusted_block(block)) {
+      sweep_block(report, platform, mode, scope, block);
+      checked += 1u << block_bits;
+    }
+    if (block == last >> block_bits)
+      break;
+  }
+  report.note(Line() << name_of(mode) << ": words " << Hex{first} << " to " << Hex{last} << ", " << checked
+                     << " checked");
+}
+
+constexpr Check listed[] = {
+    {"table", table_check},
+    {"model", model_check},
+    {"modes", modes_check},
+    {"sweep", sweep_check},
+};
+
+}  // namespace
+
+const Suite suite{listed, sizeof listed / sizeof *listed};
+
+}  // namespace checks

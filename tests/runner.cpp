@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// The GoogleTest runner.  Its first argument names one of the program's
+// checks (checks/checks.h) and the rest are the check's own; with no name,
+// GoogleTest runs the program's own tests, those --gtest_filter picks.  The
+// last line says "SKIPPED: " and why when every test that ran was skipped
+// and none failed: CTest looks for that.
+#include <cfenv>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "checks/checks.h"
+
+namespace {
+
+class Reported final : public checks::Report {
+  void show(Kind kind, const char* text) override {
+    if (kind == Kind::failure) {
+      ADD_FAILURE() << text;
+    } else {
+      std::printf("%s\n", text);
+      std::fflush(stdout);
+    }
+  }
+};
+
+class Hosted final : public checks::Platform {
+ public:
+  const char* set_rounding(checks::Mode mode) override {
+    const int value = fenv_of(mode);
+    if (std::fesetround(value) != 0 || std::fegetround() != value)
+      return "the C library does not set it";
+    return nullptr;
+  }
+  void clear_flags() override { std::feclearexcept(FE_ALL_EXCEPT); }
+  unsigned raised_flags(bool inexact_allowed) override {
+    const int allowed = inexact_allowed ? FE_INEXACT : 0;
+    return static_cast<unsigned>(std::fetestexcept(FE_ALL_EXCEPT & ~allowed));
+  }
+
+ private:
+  static int fenv_of(checks::Mode mode) {
+    switch (mode) {
+      case checks::Mode::to_nearest: return FE_TONEAREST;
+      case checks::Mode::upward: return FE_UPWARD;
+      case checks::Mode::downward: return FE_DOWNWARD;
+      case checks::Mode::toward_zero: return FE_TOWARDZERO;
+    }
+    return FE_TONEAREST;
+  }
+};
+
+class CheckTest : public testing::Test {
+ public:
+  CheckTest(const checks::Check& check, checks::Arguments arguments) : check_(check), arguments_(arguments) {}
+
+  void TestBody() override {
+    Reported report;
+    Hosted platform;
+    check_.run(report, platform, arguments_);
+    if (report.failures() > checks::Report::shown_at_most)
+      ADD_FAILURE() << report.failures() << " failures, the first " << checks::Report::shown_at_most << " shown";
+    if (report.failures() == 0 && report.skipped() != nullptr)
+      GTEST_SKIP() << report.skipped();
+  }
+
+ private:
+  const checks::Check& check_;
+  checks::Arguments arguments_;
+};
+
+class FirstSkip final : public testing::EmptyTestEventListener {
+ public:
+  void OnTestPartResult(const testing::TestPartResult& result) override {
+    if (result.skipped() && why.empty())
+      why = result.message();
+  }
+  std::string why;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (argc > 1) {
+    const checks::Check* check = checks::suite.find(argv[1]);
+    if (check == nullptr) {
+      std::printf("no check %s in this program\n", argv[1]);
+      return 2;
+    }
+    const checks::Arguments arguments{argc - 2, argv + 2};
+    testing::RegisterTest("checks", check->name, nullptr, nullptr, __FILE__, __LINE__,
+                          [=]() -> testing::Test* { return new CheckTest(*check, arguments); });
+    GTEST_FLAG_SET(filter, std::string("checks.") + check->name);
+  }
+  auto* skip = new FirstSkip;
+  testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+  unit.listeners().Append(skip);  // which owns it
+  const int status = RUN_ALL_TESTS();
+  if (unit.test_to_run_count() == 0) {
+    std::printf("no test ran\n");
+    return 2;
+  }
+  if (status == 0 && unit.skipped_test_count() == unit.test_to_run_count())
+    std::printf("SKIPPED: %s\n", skip->why.c_str());
+  return status;
+}
