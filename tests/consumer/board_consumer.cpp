@@ -20,7 +20,8 @@ int board_main(int, char**) {
   int wrong = 0;
   for (unsigned i = 0; i < sizeof values / sizeof values[0]; ++i) {
     const long r = routine(values[i]);
-    board::print(text::Line() << "lroundf of word " << text::Hex{__builtin_bit_cast(unsigned, values[i])} << " = " << r);
+    board::print(text::Line() << "lroundf of word " << text::Hex{__builtin_bit_cast(unsigned, values[i])} << " = "
+                              << r);
     wrong |= r != expected[i] ? 1 : 0;
   }
   board::print(wrong != 0 ? "wrong results\n" : "the installed lroundf\n");
