@@ -61,7 +61,7 @@ function(lroundf_module target)
     DEPENDS ${source} DEPFILE ${out}.d
     COMMENT "Compiling the module with ${arg_COMPILER} ${arg_OPT} (${target})"
     VERBATIM COMMAND_EXPAND_LISTS)
-  add_custom_target(${target}_file DEPENDS ${out})
+  add_custom_target(${target}_file ALL DEPENDS ${out})
   add_library(${target} INTERFACE)
   add_dependencies(${target} ${target}_file)
   target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/include)
