@@ -22,7 +22,8 @@ static void print_long(long value) {
     *--at = (char)('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0) *--at = '-';
+  if (value < 0)
+    *--at = '-';
   semihosting_write(at);
 }
 

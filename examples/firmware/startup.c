@@ -12,8 +12,10 @@ void reset(void);
 __attribute__((section(".vectors"), used)) static void* const vectors[] = {stack_top, reset};
 
 void reset(void) {
-  for (uint32_t *to = data_start, *from = data_load; to < data_end;) *to++ = *from++;
-  for (uint32_t* to = bss_start; to < bss_end;) *to++ = 0;
+  for (uint32_t *to = data_start, *from = data_load; to < data_end;)
+    *to++ = *from++;
+  for (uint32_t* to = bss_start; to < bss_end;)
+    *to++ = 0;
 #ifdef __ARM_FP
   /* CPACR: full access to CP10 and CP11, before any floating-point code. */
   *(volatile uint32_t*)0xE000ED88 |= 0xFu << 20;
