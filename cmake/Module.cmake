@@ -14,9 +14,21 @@ set(LROUNDF_PROFILE_FLAGS -pg)
 set(LROUNDF_MODULE ${PROJECT_BINARY_DIR}/lroundf.o)
 
 # The shipped module's optimisation level is the build type's; the variants
-# name theirs.
-string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
-string(REGEX MATCH "-O[^ ]*" LROUNDF_SHIPPED_LEVEL "${CMAKE_CXX_FLAGS_${build_type}}")
+# name theirs.  The level the project ships, measures and proves is
+# RelWithDebInfo's, which the presets choose and a top-level build takes when
+# none is given: a build with no build type and no level in its flags (a
+# subproject's, as a rule) compiles the module at that level still.
+set(level_flags "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+if(CMAKE_BUILD_TYPE)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+  set(level_flags "${CMAKE_CXX_FLAGS_${build_type}}")
+endif()
+string(REGEX MATCH "-O[^ ]*" LROUNDF_SHIPPED_LEVEL "${level_flags}")
+set(LROUNDF_LEVEL_FLAGS)
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES AND NOT CMAKE_CXX_FLAGS MATCHES "(^| )-O")
+  set(LROUNDF_LEVEL_FLAGS ${LROUNDF_SHIPPED_LEVEL})
+  message(STATUS "lroundf: no build type, so the module is compiled at ${LROUNDF_SHIPPED_LEVEL}, as shipped")
+endif()
 
 # lroundf_module(<target> [COMPILER <c++> OPT <level> [FLAGS ...] [PROFILE_FLAGS ...]])
 # The module as a target that programs link, which brings its object (ahead
@@ -41,7 +53,7 @@ function(lroundf_module target)
     target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
                                                 $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
-    target_compile_options(${target} PRIVATE ${LROUNDF_CODE_FLAGS} ${profile})
+    target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS} ${profile})
     set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF LROUNDF_MODULE_FILE ${LROUNDF_MODULE})
     add_custom_command(OUTPUT ${LROUNDF_MODULE}
       COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE}

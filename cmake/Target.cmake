@@ -36,8 +36,8 @@ endfunction()
 function(lroundf_check_names)
   get_cmake_property(names VARIABLES)
   list(FILTER names INCLUDE REGEX "^LROUNDF_")
-  set(known LROUNDF_TARGET LROUNDF_PROFILE LROUNDF_TESTS LROUNDF_MATRIX LROUNDF_LINT LROUNDF_WERROR
-      LROUNDF_SWEEP_SCOPE)
+  set(known LROUNDF_TARGET LROUNDF_PROFILE LROUNDF_TESTS LROUNDF_INSTALL LROUNDF_MATRIX LROUNDF_LINT
+            LROUNDF_WERROR LROUNDF_SWEEP_SCOPE)
   foreach(name IN LISTS names)
     if(NOT name IN_LIST known)
       message(FATAL_ERROR "${name} is not a setting of this project (they are: ${known})")
@@ -45,32 +45,87 @@ function(lroundf_check_names)
   endforeach()
 endfunction()
 
-# The compiler's own answers, with the flags the module is compiled with.
-function(lroundf_ask_compiler)
-  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
-  if(CMAKE_CXX_COMPILER_TARGET)
-    list(PREPEND flags --target=${CMAKE_CXX_COMPILER_TARGET})
+# lroundf_predefined(<lang>): what the compiler of <lang> predefines with the
+# build's flags for it, as <lang>_macros, and those flags as <lang>_flags.
+function(lroundf_predefined lang)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_${lang}_FLAGS}")
+  if(CMAKE_${lang}_COMPILER_TARGET)
+    list(PREPEND flags --target=${CMAKE_${lang}_COMPILER_TARGET})
   endif()
   if(CMAKE_SYSROOT)
     list(PREPEND flags --sysroot=${CMAKE_SYSROOT})
   endif()
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${flags} -dM -E -x c++ /dev/null
+  string(TOLOWER ${lang} source_language)
+  string(REPLACE "cxx" "c++" source_language ${source_language})
+  execute_process(COMMAND ${CMAKE_${lang}_COMPILER} ${flags} -dM -E -x ${source_language} /dev/null
                   OUTPUT_VARIABLE macros RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(rc)
-    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} ${flags} cannot preprocess: ${err}")
+    message(FATAL_ERROR "${CMAKE_${lang}_COMPILER} ${flags} cannot preprocess: ${err}")
   endif()
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${flags} -dumpmachine OUTPUT_VARIABLE triple
+  set(${lang}_macros "${macros}" PARENT_SCOPE)
+  set(${lang}_flags ${flags} PARENT_SCOPE)
+endfunction()
+
+# lroundf_macro(<var> <macro> <macros>): the macro's value, empty when it is
+# not defined.
+function(lroundf_macro var macro macros)
+  set(value "")
+  if(macros MATCHES "#define ${macro} ([^\n]*)")
+    set(value ${CMAKE_MATCH_1})
+  endif()
+  set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+
+# The compiler's own answers, with the flags the module is compiled with.
+function(lroundf_ask_compiler)
+  lroundf_predefined(CXX)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CXX_flags} -dumpmachine OUTPUT_VARIABLE triple
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   foreach(macro __ARM_EABI__ __ARM_ARCH_PROFILE __thumb__ __thumb2__ __ARM_PCS_VFP __ARM_FP __SIZEOF_LONG__
                 __x86_64__)
-    set(value "")
-    if(macros MATCHES "#define ${macro} ([^\n]*)")
-      set(value ${CMAKE_MATCH_1})
-    endif()
+    lroundf_macro(value ${macro} "${CXX_macros}")
     set(macro_${macro} "${value}" PARENT_SCOPE)
   endforeach()
-  set(compiler_flags ${flags} PARENT_SCOPE)
+  set(compiler_flags ${CXX_flags} PARENT_SCOPE)
   set(triple ${triple} PARENT_SCOPE)
+endfunction()
+
+# The module is C++ and takes the C++ flags alone.  A toolchain that gives the
+# core's flags to C only (the C++ compiler then found beside it by its name)
+# would build it for another core, instruction set or float ABI, which links
+# into the program without a word and faults on the first call: where C is
+# enabled, its compiler and the C++ one must say they target the same.
+function(lroundf_check_languages)
+  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  if(NOT C IN_LIST languages)
+    return()
+  endif()
+  lroundf_predefined(C)
+  lroundf_predefined(CXX)
+  set(differences)
+  foreach(macro __ARM_ARCH __ARM_ARCH_PROFILE __thumb__ __thumb2__ __ARM_PCS_VFP __SOFTFP__ __ARM_FP
+                __SIZEOF_LONG__)
+    lroundf_macro(c ${macro} "${C_macros}")
+    lroundf_macro(cxx ${macro} "${CXX_macros}")
+    if(NOT c STREQUAL cxx)
+      foreach(value c cxx)
+        if("${${value}}" STREQUAL "")
+          set(${value} undefined)
+        endif()
+      endforeach()
+      string(APPEND differences "\n  ${macro}: ${c} for C, ${cxx} for C++")
+    endif()
+  endforeach()
+  if(differences)
+    string(REPLACE ";" " " c_flags "${C_flags}")
+    string(REPLACE ";" " " cxx_flags "${CXX_flags}")
+    message(FATAL_ERROR "The C and C++ compilers target different things with this build's flags:${differences}\n"
+                        "  C:   ${CMAKE_C_COMPILER} ${c_flags}\n  C++: ${CMAKE_CXX_COMPILER} ${cxx_flags}\n"
+                        "The lroundf module is C++ and compiled with the C++ flags alone: give the flags that "
+                        "choose the core, instruction set and float ABI to both languages (CMAKE_C_FLAGS_INIT "
+                        "and CMAKE_CXX_FLAGS_INIT in the toolchain file, or CMAKE_C_FLAGS and CMAKE_CXX_FLAGS), "
+                        "not to C alone nor to targets of the project's own, which the module does not take.")
+  endif()
 endfunction()
 
 lroundf_check_names()
@@ -166,6 +221,7 @@ if(bare_metal)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/qemu-board ${board})
   endif()
 endif()
+lroundf_check_languages()
 
 # Where the build's programs can run: here, or through the emulator.
 set(runs_programs ON)

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix, configures and builds the consumer
-# project against that prefix alone (with the same toolchain), and runs each
-# of its programs (through the emulator when cross-compiling).
+# project against that prefix alone (with the same toolchain), checks that
+# each program's link line has lroundf ahead of libgcc and libm, and runs each
+# program (through the emulator when cross-compiling); then the same with the
+# install staged in a sysroot.
 set(prefix ${WORKDIR}/prefix)
 set(build ${WORKDIR}/build)
 file(REMOVE_RECURSE ${WORKDIR})
@@ -14,19 +16,57 @@ function(run)
   endif()
 endfunction()
 
-run(${CMAKE_COMMAND} --install ${PROJECT_BUILD} --prefix ${prefix})
+# The module or the library ahead of every library named beside it, libgcc
+# and libm: the link line as the build runs it.
+function(check_link_order build program)
+  file(READ ${build}/CMakeFiles/${program}.dir/link.txt line)
+  separate_arguments(words UNIX_COMMAND "${line}")
+  set(found OFF)
+  foreach(word IN LISTS words)
+    if(word MATCHES "(/lroundf\\.o|/liblroundf\\.a|^-llroundf)$")
+      set(found ON)
+      break()
+    elseif(word MATCHES "^-l(gcc|m)$")
+      message(FATAL_ERROR "${program}: ${word} comes ahead of lroundf:\n${line}")
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "${program}: no lroundf on the link line:\n${line}")
+  endif()
+endfunction()
 
-set(configure -S ${SOURCE} -B ${build} -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix}
-              -DBOARD_SCRIPT=${BOARD_SCRIPT} -DBOARD_HOOK=${BOARD_HOOK})
+# consumer(<build> <configure argument>...): configures, builds and runs it.
+function(consumer build)
+  set(configure -S ${SOURCE} -B ${build} -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
+                -DBOARD_SCRIPT=${BOARD_SCRIPT} -DBOARD_HOOK=${BOARD_HOOK} ${ARGN})
+  if(TOOLCHAIN)
+    list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+  endif()
+  run(${CMAKE_COMMAND} ${configure})
+  run(${CMAKE_COMMAND} --build ${build})
+  foreach(kind library object pkgconfig)
+    check_link_order(${build} consumer_${kind})
+    run(${EMULATOR} ${build}/consumer_${kind})
+  endforeach()
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${PROJECT_BUILD} --prefix ${prefix})
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+set(found_by -DCMAKE_PREFIX_PATH=${prefix})
 if(TOOLCHAIN)
   # The toolchain roots every search in the target's tree, and a toolchain
   # file may set the roots outright: the package is named by its directory.
-  list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -Dlroundf_DIR=${prefix}/${LIBDIR}/cmake/lroundf)
+  list(APPEND found_by -Dlroundf_DIR=${prefix}/${LIBDIR}/cmake/lroundf)
 endif()
-set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
-run(${CMAKE_COMMAND} ${configure})
-run(${CMAKE_COMMAND} --build ${build})
+consumer(${build} ${found_by})
 
-foreach(kind library object pkgconfig)
-  run(${EMULATOR} ${build}/consumer_${kind})
-endforeach()
+# Installed into a staged sysroot, under /usr, and found there by the find
+# roots and pkg-config's sysroot, as a cross build finds its target's packages.
+set(sysroot ${WORKDIR}/sysroot)
+set(ENV{DESTDIR} ${sysroot})
+run(${CMAKE_COMMAND} --install ${PROJECT_BUILD} --prefix /usr)
+unset(ENV{DESTDIR})
+unset(ENV{PKG_CONFIG_PATH})
+set(ENV{PKG_CONFIG_LIBDIR} ${sysroot}/usr/${LIBDIR}/pkgconfig)
+set(ENV{PKG_CONFIG_SYSROOT_DIR} ${sysroot})
+consumer(${WORKDIR}/sysroot-build -DSYSROOT=${sysroot} -DCMAKE_PREFIX_PATH=/usr)

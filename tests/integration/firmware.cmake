@@ -1,0 +1,56 @@
+# SPDX-License-Identifier: MIT
+# Builds examples/firmware, a user's Cortex-M project with its own toolchain
+# file, start-up, linker script and hook, for each case below, runs it on its
+# qemu board and checks its results, that the profiled module called the hook
+# once a call, and that the image holds one lroundf, defined by the library's
+# object.
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORKDIR})
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# toolchain | board | how the library is taken | the object that defines lroundf
+set(cases "cortex-m3|mps2-an385|subproject|/lroundf\\.cpp\\.obj"
+          "cortex-m3|mps2-an385|package|/lroundf/lroundf\\.o"
+          "cortex-m4f|mps2-an386|subproject|/lroundf\\.cpp\\.obj")
+set(ENV{QEMU_BOARD_TIME_LIMIT} 60)
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 core)
+  list(GET fields 1 board)
+  list(GET fields 2 taken)
+  list(GET fields 3 definer)
+  set(build ${WORKDIR}/${core}-${taken})
+  set(configure -S ${EXAMPLE} -B ${build} -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE=${EXAMPLE}/${core}.cmake)
+  if(taken STREQUAL subproject)
+    list(APPEND configure -DLIBRARY_SOURCE=${LIBRARY_SOURCE})
+  else()
+    run(${CMAKE_COMMAND} --install ${LIBRARY_BUILD} --prefix ${WORKDIR}/prefix)
+    list(APPEND configure -DCMAKE_PREFIX_PATH=${WORKDIR}/prefix)
+  endif()
+  run(${CMAKE_COMMAND} ${configure})
+  run(${CMAKE_COMMAND} --build ${build})
+  string(REGEX MATCHALL "[^\n]*: definition of lroundf" definitions "${out}")
+  list(LENGTH definitions count)
+  if(NOT count EQUAL 1 OR NOT definitions MATCHES "${definer}: definition")
+    message(FATAL_ERROR "${core}, ${taken}: lroundf defined ${count} times, not once by ${definer}:\n${out}")
+  endif()
+  run(${NM} ${build}/firmware)
+  string(REGEX MATCHALL "[^\n]* lroundf\n" symbols "${out}")
+  list(LENGTH symbols count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${core}, ${taken}: the image has ${count} symbols lroundf:\n${symbols}")
+  endif()
+  run(${QEMU_BOARD} ${board} ${build}/firmware)
+  if(NOT out MATCHES "\nhook calls: 7\nall right\n")
+    message(FATAL_ERROR "${core}, ${taken}: on ${board}:\n${out}")
+  endif()
+  message(STATUS "${core}, ${taken}, on ${board}: right, one lroundf, the library's")
+endforeach()
+file(REMOVE_RECURSE ${WORKDIR})
