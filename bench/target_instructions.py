@@ -286,7 +286,9 @@ def main():
         print(f"| {klass} | {len(rows)} | {spread(own)} | {spread(hook)} | {spread(rt)} | {spread(total)} "
               f"| {spread(inside)} |")
     if table is None:
-        print(f"\ncycles: none; no published table fixes {core}'s timing of a trace")
+        why = ("no published table fixes its timing of a trace" if core in cores.CORES else
+               "bench/cores.py has no timing table for it")
+        print(f"\ncycles of {core}: none; {why}")
     else:
         print(f"\ncycles ({core}, zero wait states, " +
               ("exact" if exact else "nominal (least low-most high)") + "):")
