@@ -101,6 +101,7 @@ class Call:
     entry_sp: int = None
     own_sp: int = None    # the lowest sp that the routine's own instructions left
     lowest_sp: int = None  # the lowest sp of the whole call
+    unpriced: str = None  # why the cycles are not priced: an instruction the table lacks
 
     def stack(self):
         return self.entry_sp - self.own_sp, self.entry_sp - self.lowest_sp
@@ -159,11 +160,14 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, table, one_
                 if call is not None and pending is not None:
                     done, category = pending
                     after_own = category == 0
-                    if table is not None:
+                    if table is not None and call.unpriced is None:
                         step = cores.Step(done, pc != done.address + done.size, previous, pc,
                                           first[pc].size if pc in first else 0)
-                        call.cycles[category] = [t + c for t, c in zip(call.cycles[category],
-                                                                       cores.price(table, step))]
+                        try:
+                            call.cycles[category] = [t + c for t, c in zip(call.cycles[category],
+                                                                           cores.price(table, step))]
+                        except KeyError as e:
+                            call.unpriced = e.args[0]
                     previous = done
                 if pc == entry and call is None:
                     call = Call()
@@ -263,16 +267,11 @@ def main():
         if not budgets:
             print(f"SKIPPED: {args.budgets} keeps no figures for {' '.join(target)}")
             sys.exit(1 if os.environ.get("CI") else 0)
-        if "own-cycles" in budgets and table is None:
-            sys.exit(f"{args.budgets}: own cycles for {core}, which has no timing table")
     # Every class is measured before a figure is printed.
     measured = {}
     for klass in CLASSES:
-        try:
-            rows = list(calls(args.emulator, args.program, klass, entry, runtime, instrumentation, table,
-                              not args.whole_blocks))
-        except KeyError as e:
-            sys.exit(f"{args.program}: {core}: {e.args[0]}")
+        rows = list(calls(args.emulator, args.program, klass, entry, runtime, instrumentation, table,
+                          not args.whole_blocks))
         if not rows:
             sys.exit(f"{args.program}: no call of lroundf from drive_calls in the trace of {klass}")
         measured[klass] = rows
@@ -285,7 +284,10 @@ def main():
         total = [sum(r.counts[:3]) for r in rows]
         print(f"| {klass} | {len(rows)} | {spread(own)} | {spread(hook)} | {spread(rt)} | {spread(total)} "
               f"| {spread(inside)} |")
-    if table is None:
+    unpriced = next((r.unpriced for rows in measured.values() for r in rows if r.unpriced), None)
+    if unpriced:
+        print(f"\ncycles of {core}: not priced; {unpriced}")
+    elif table is None:
         why = ("no published table fixes its timing of a trace" if core in cores.CORES else
                "bench/cores.py has no timing table for it")
         print(f"\ncycles of {core}: none; {why}")
@@ -319,6 +321,8 @@ def main():
                 if figure == "own-instructions":
                     value = max(r.counts[0] for r in rows)
                 elif figure == "own-cycles":
+                    if table is None or unpriced:
+                        sys.exit(f"{args.budgets}: own cycles for {core}, whose cycles are not priced")
                     value = max(r.cycles[0][1] for r in rows)
                 else:
                     sys.exit(f"{args.budgets}: no figure {figure} (own-instructions, own-cycles)")
