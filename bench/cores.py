@@ -7,8 +7,8 @@ table from the kind of an instruction (kind_of) to its cost, a function of
 what the trace tells about that execution (Step) that returns the low,
 nominal and high cycles.  Where the table fixes the count, the three are
 equal.  A core whose timing no published table fixes (dual issue, branch
-prediction: Cortex-M7, Cortex-M55, and the Cortex-M33, whose manual gives no
-per-instruction table) maps to None and gets instructions only.  An
+prediction: the Cortex-M7 and Cortex-M55; and the Cortex-M33, for which no
+per-instruction table is at hand) maps to None and gets instructions only.  An
 instruction whose kind its core's table does not price stops the count: a
 figure with a guessed term would look as exact as the others.
 """
@@ -268,7 +268,8 @@ CORTEX_M3 = {
 }
 
 # The compiler's name of each core.  The Cortex-M4 shares the M3's timings for these
-# instructions (its TRM, table 3-1); the dual-issue cores have no table that fixes a count.
+# instructions; the dual-issue cores have no table that fixes a trace's count.  A core the
+# compiler names that is not here is reported without cycles, as one mapped to None.
 CORES = {
     "cortex-m0": CORTEX_M0,
     "cortex-m3": CORTEX_M3,
