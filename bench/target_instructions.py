@@ -38,7 +38,8 @@ import sys
 import tempfile
 from dataclasses import dataclass, field
 
-import cores
+sys.dont_write_bytecode = True  # the source tree stays clean
+import cores  # noqa: E402
 
 CLASSES = ("small", "adjusted", "integral", "saturated")
 TRACE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/[0-9a-f]+/[0-9a-f]+\] ?(\S*)")
