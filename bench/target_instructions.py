@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Instructions one lroundf call executes on the target, per class of input.
+"""Instructions, cycles and stack of one lroundf call on the target, per class of input.
 
 Runs the count driver through the build's emulate script (qemu-arm, or
 qemu-system-arm on a board) with qemu's execution trace at one instruction
@@ -13,22 +13,39 @@ profiler and the kernel helper it uses, on a board the tests' pass-through
 hook) together with the two instructions the instrumentation puts in lroundf
 to call it, `push {lr}` and `bl __gnu_mcount_nc`: the pushed word is the
 hook's argument, and the hook pops it.  The last column counts everything
-inside lroundf's symbol.  Also prints the size of the object's .text.
+inside lroundf's symbol.
+
+Each executed instruction is priced by the core's timing table (cores.py),
+knowing whether it branched from the instruction executed after it; a core
+without a table gets instructions only.  The registers logged before each
+instruction give sp: the whole call's depth is the lowest sp of the call
+below sp at the entry, the routine's own frame the lowest that its own
+instructions left, printed beside what -fstack-usage says of the routine,
+compiled as the build compiles the module.  Also prints the size of the
+object's .text.
 
 The log also lists each translated block's instructions (in_asm); a trace
 in which a counted block holds other than one is refused, since an emulator
 that ignored the request would have its blocks counted as instructions.
 """
 import argparse
+import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
+from dataclasses import dataclass, field
+
+sys.dont_write_bytecode = True  # the source tree stays clean
+import cores  # noqa: E402
 
 CLASSES = ("small", "adjusted", "integral", "saturated")
 TRACE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/[0-9a-f]+/[0-9a-f]+\] ?(\S*)")
-INSTRUCTION = re.compile(r"^0x([0-9a-f]+):")
+# An instruction of a translated block: address, its bytes as qemu groups them, mnemonic, operands.
+INSTRUCTION = re.compile(r"^0x([0-9a-f]+):\s+([0-9a-f]{8}|[0-9a-f]{4} [0-9a-f]{4}|[0-9a-f]{4})\s{2,}(\S+)(.*)$")
+SP = re.compile(r"\bR13=([0-9a-f]+)")
 # qemu-arm reads the request from the environment, spelt QEMU_ONE_INSN_PER_TB
 # since qemu 8.1 and QEMU_SINGLESTEP before; it ignores the spelling it does
 # not know.  cmake/qemu-board takes either.
@@ -77,18 +94,38 @@ def hook_call(facts, program, hook):
     sys.exit(f"lroundf in {program} does not call {hook}")
 
 
-def calls(emulator, program, klass, entry, runtime, instrumentation, one_insn_per_tb=True):
-    """Yields (own, hook, runtime, in lroundf) for each call the driver makes."""
+@dataclass
+class Call:
+    """One call: instructions, cycles (low, nominal, high) and the stack it took."""
+    counts: list = field(default_factory=lambda: [0, 0, 0, 0])  # own, hook, runtime, in lroundf
+    cycles: list = field(default_factory=lambda: [[0, 0, 0] for _ in range(3)])  # own, hook, runtime
+    entry_sp: int = None
+    own_sp: int = None    # the lowest sp that the routine's own instructions left
+    lowest_sp: int = None  # the lowest sp of the whole call
+    unpriced: str = None  # why the cycles are not priced: an instruction the table lacks
+
+    def stack(self):
+        return self.entry_sp - self.own_sp, self.entry_sp - self.lowest_sp
+
+
+def calls(emulator, program, klass, entry, runtime, instrumentation, table, one_insn_per_tb=True):
+    """Yields a Call for each call the driver makes; its cycles are priced by
+    `table` (cores.py), or left zero when it is None."""
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "trace")
         env = {k: v for k, v in os.environ.items() if k not in ONE_INSN_PER_TB}
         if one_insn_per_tb:
             env.update(dict.fromkeys(ONE_INSN_PER_TB, "1"))
-        env.update(QEMU_LOG="nochain,exec,in_asm", QEMU_LOG_FILENAME=log)
+        # cpu: the registers before each block, for sp.
+        env.update(QEMU_LOG="nochain,exec,in_asm,cpu", QEMU_LOG_FILENAME=log)
         subprocess.run([emulator, program, klass], check=True, stdout=subprocess.DEVNULL, env=env)
-        counts = None
+        call = None
         size = {}  # the instructions of the latest translation of the block at each address
+        first = {}  # and its first instruction
         block = None
+        pending = None  # (instruction, category) executed last in the call, priced once its successor is known
+        previous = None
+        after_own = False  # whether the registers logged next show the effect of an own instruction
         with open(log) as trace:
             for line in trace:
                 if line.startswith("IN:"):
@@ -96,38 +133,113 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, one_insn_pe
                     continue
                 m = INSTRUCTION.match(line)
                 if m:
+                    address = int(m.group(1), 16)
                     if block is None:
-                        block = int(m.group(1), 16)
+                        block = address
                         size[block] = 0
+                        first[block] = cores.Instruction(address, len(m.group(2).replace(" ", "")) // 2,
+                                                         m.group(3), m.group(4).strip())
                     size[block] += 1
+                    continue
+                if call is not None and line.startswith("R12="):
+                    sp = int(SP.search(line).group(1), 16)
+                    if call.entry_sp is None:
+                        call.entry_sp = call.own_sp = sp
+                    call.lowest_sp = sp if call.lowest_sp is None else min(call.lowest_sp, sp)
+                    if after_own:
+                        call.own_sp = min(call.own_sp, sp)
                     continue
                 m = TRACE.match(line)
                 if not m:
                     continue
                 pc, symbol = int(m.group(1), 16), m.group(2)
-                if pc == entry and counts is None:
-                    counts = [0, 0, 0, 0]
-                if counts is None:
-                    continue
-                if size.get(pc) != 1:
+                after_own = False
+                if (call is not None or pc == entry) and size.get(pc) != 1:
                     sys.exit(f"{program}: refused: the traced block at {pc:#x} ({symbol or 'no symbol'}) holds "
                              f"{size.get(pc, 'an unknown number of')} instructions, so the trace's lines are not "
                              f"instructions; the emulator did not run one instruction per translation block")
+                if call is not None and pending is not None:
+                    done, category = pending
+                    after_own = category == 0
+                    if table is not None and call.unpriced is None:
+                        step = cores.Step(done, pc != done.address + done.size, previous, pc,
+                                          first[pc].size if pc in first else 0)
+                        try:
+                            call.cycles[category] = [t + c for t, c in zip(call.cycles[category],
+                                                                           cores.price(table, step))]
+                        except KeyError as e:
+                            call.unpriced = e.args[0]
+                    previous = done
+                if pc == entry and call is None:
+                    call = Call()
+                    previous = None
+                if call is None:
+                    continue
                 if symbol == "lroundf":
-                    counts[3] += 1
-                    counts[1 if pc in instrumentation else 0] += 1
+                    call.counts[3] += 1
+                    category = 1 if pc in instrumentation else 0
                 elif symbol in runtime:
-                    counts[2] += 1
+                    category = 2
                 elif "drive_calls" in symbol:
-                    yield tuple(counts)
-                    counts = None
+                    yield call
+                    call = pending = None
+                    continue
                 else:
-                    counts[1] += 1
+                    category = 1
+                call.counts[category] += 1
+                pending = (first[pc], category)
 
 
 def spread(values):
     lo, hi = min(values), max(values)
     return f"{lo}" if lo == hi else f"{lo}-{hi}"
+
+
+def priced(triples, exact):
+    """Cycles over a class's calls: exact, or nominal with the least low and the most high."""
+    lows, nominals, highs = zip(*triples)
+    if exact:
+        assert lows == nominals == highs
+        return spread(nominals)
+    return f"{spread(nominals)} ({min(lows)}-{max(highs)})"
+
+
+def target_of(facts):
+    """The core as the compiler names it (-mcpu=), or its architecture, with the float ABI:
+    what the budgets are kept for."""
+    options = subprocess.run([facts["cxx"], *facts["cxx_flags"].split(), "-Q", "--help=target"], check=True,
+                             capture_output=True, text=True).stdout
+    found = dict(re.findall(r"^\s+-m(cpu|arch|float-abi)=\s+(\S*)$", options, re.M))
+    return found.get("cpu") or found.get("arch", "unknown"), found.get("float-abi", "soft")
+
+
+def stack_usage(build):
+    """What -fstack-usage says of lroundf, compiled as the build compiles the module."""
+    with open(os.path.join(build, "compile_commands.json")) as f:
+        command = next(e for e in json.load(f) if e["file"].endswith("src/lroundf.cpp") and
+                       "lroundf_object" in e.get("output", e["command"]))
+    words = shlex.split(command["command"])
+    with tempfile.TemporaryDirectory() as tmp:
+        out = words.index("-o")
+        words[out + 1] = os.path.join(tmp, "lroundf.o")
+        subprocess.run([*words, "-fstack-usage"], check=True, cwd=command["directory"])
+        with open(os.path.join(tmp, "lroundf.su")) as f:
+            for line in f:
+                if "lroundf(float)" in line:
+                    return int(line.split("\t")[1])
+    sys.exit("-fstack-usage gave no line for lroundf")
+
+
+def budgets_of(path, target):
+    """The budgets written for the target, {figure: one per class}, from lines of
+    `core float-abi figure small adjusted integral saturated`."""
+    found = {}
+    with open(path) as f:
+        for line in f:
+            fields = line.split("#")[0].split()
+            if fields and tuple(fields[:2]) == target:
+                found[fields[2]] = [int(v) for v in fields[3:7]]
+    return found
 
 
 def main():
@@ -136,6 +248,7 @@ def main():
     ap.add_argument("--facts", required=True, help="the build's target.env: its compiler, flags, tools and hook")
     ap.add_argument("--emulator", required=True, help="how to run it: the build's emulate script")
     ap.add_argument("--object", required=True, help="the module's object, whose .text size is printed")
+    ap.add_argument("--budgets", help="fail when an own figure exceeds the target's line in this file")
     ap.add_argument("--whole-blocks", action="store_true",
                     help="trace whole translation blocks, without one instruction per block: the counter "
                          "must refuse that trace (the suite's test of the refusal)")
@@ -145,24 +258,80 @@ def main():
     runtime = libgcc_symbols(facts)
     entry = entry_of(facts, args.program, "lroundf")
     instrumentation = hook_call(facts, args.program, facts["profile_hook"])
+    target = target_of(facts)
+    core = target[0]
+    table = cores.CORES.get(core)
+    exact = core in cores.EXACT
+    budgets = None
+    if args.budgets:
+        budgets = budgets_of(args.budgets, target)
+        if not budgets:
+            print(f"SKIPPED: {args.budgets} keeps no figures for {' '.join(target)}")
+            sys.exit(1 if os.environ.get("CI") else 0)
     # Every class is measured before a figure is printed.
-    table = []
+    measured = {}
     for klass in CLASSES:
-        rows = list(calls(args.emulator, args.program, klass, entry, runtime, instrumentation,
+        rows = list(calls(args.emulator, args.program, klass, entry, runtime, instrumentation, table,
                           not args.whole_blocks))
         if not rows:
             sys.exit(f"{args.program}: no call of lroundf from drive_calls in the trace of {klass}")
-        own, hook, rt, inside = zip(*rows)
-        total = [r[0] + r[1] + r[2] for r in rows]
-        table.append(f"| {klass} | {len(rows)} | {spread(own)} | {spread(hook)} | {spread(rt)} | {spread(total)} "
-                     f"| {spread(inside)} |")
+        measured[klass] = rows
+
+    print(f"instructions ({' '.join(target)}):")
     print("| class | calls | own | hook | runtime | total | in lroundf |")
     print("|---|---:|---:|---:|---:|---:|---:|")
-    print("\n".join(table))
+    for klass, rows in measured.items():
+        own, hook, rt, inside = zip(*(r.counts for r in rows))
+        total = [sum(r.counts[:3]) for r in rows]
+        print(f"| {klass} | {len(rows)} | {spread(own)} | {spread(hook)} | {spread(rt)} | {spread(total)} "
+              f"| {spread(inside)} |")
+    unpriced = next((r.unpriced for rows in measured.values() for r in rows if r.unpriced), None)
+    if unpriced:
+        print(f"\ncycles of {core}: not priced; {unpriced}")
+    elif table is None:
+        why = ("no published table fixes its timing of a trace" if core in cores.CORES else
+               "bench/cores.py has no timing table for it")
+        print(f"\ncycles of {core}: none; {why}")
+    else:
+        print(f"\ncycles ({core}, zero wait states, " +
+              ("exact" if exact else "nominal (least low-most high)") + "):")
+        print("| class | own | hook | runtime | total |")
+        print("|---|---:|---:|---:|---:|")
+        for klass, rows in measured.items():
+            total = [[sum(t) for t in zip(*r.cycles)] for r in rows]
+            print(f"| {klass} | " + " | ".join(priced([r.cycles[k] for r in rows], exact) for k in range(3)) +
+                  f" | {priced(total, exact)} |")
+    usage = stack_usage(os.path.dirname(os.path.abspath(args.facts)))
+    print("\nstack, bytes below sp at the call:")
+    print("| class | own frame | whole call |")
+    print("|---|---:|---:|")
+    for klass, rows in measured.items():
+        own, whole = zip(*(r.stack() for r in rows))
+        print(f"| {klass} | {spread(own)} | {spread(whole)} |")
+    print(f"-fstack-usage of lroundf: {usage} bytes")
     headers = subprocess.run([facts["objdump"], "-h", args.object], check=True, capture_output=True,
                              text=True).stdout
     text = next(int(f[2], 16) for f in map(str.split, headers.splitlines()) if len(f) > 2 and f[1] == ".text")
     print(f"\n.text of {args.object}: {text} bytes")
+
+    if budgets is not None:
+        over = []
+        for figure, limits in budgets.items():
+            for klass, limit in zip(CLASSES, limits):
+                rows = measured[klass]
+                if figure == "own-instructions":
+                    value = max(r.counts[0] for r in rows)
+                elif figure == "own-cycles":
+                    if table is None or unpriced:
+                        sys.exit(f"{args.budgets}: own cycles for {core}, whose cycles are not priced")
+                    value = max(r.cycles[0][1] for r in rows)
+                else:
+                    sys.exit(f"{args.budgets}: no figure {figure} (own-instructions, own-cycles)")
+                if value > limit:
+                    over.append(f"{klass} {figure} {value}, over its budget of {limit}")
+        if over:
+            sys.exit(f"{args.program}: " + "; ".join(over) + f" ({args.budgets})")
+        print(f"within the budgets of {args.budgets}")
 
 
 if __name__ == "__main__":

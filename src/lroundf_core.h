@@ -89,10 +89,13 @@ inline Int round_to_nearest(float x) noexcept {
     return 0;
 
   // saturated: |x| >= 2^(width - 1) (e > width - 2), infinities and NaNs.
-  // LONG_MAX, or one more when the sign is set: LONG_MIN's bits, which is
-  // also the exact value of -2^(width - 1).
+  // LONG_MAX, or every bit of it flipped when the sign is set: LONG_MIN,
+  // which is also the exact value of -2^(width - 1).  Flipped by the sign
+  // mask, as the extraction negates, rather than LONG_MAX plus the sign bit:
+  // Thumb-1 then loads the constant straight into the result, and leaves the
+  // integral class a register fewer.
   if (magnitude_key >= key(saturated_from<Int>))
-    return static_cast<Int>(largest + sign_of(w));
+    return static_cast<Int>(largest ^ (Unsigned{0} - sign_of(w)));
 
   // integral: 2^23 <= |x| < 2^(width - 1) (23 <= e <= width - 2).
   if (magnitude_key >= key(integral_from))
