@@ -8,6 +8,10 @@ set(LROUNDF_ARITHMETIC_FLAGS -fno-fast-math -ffp-contract=off -frounding-math)
 # A leaf routine of a math library: no exception tables, no unwind tables.
 set(LROUNDF_CODE_FLAGS -fno-exceptions -fno-asynchronous-unwind-tables)
 set(LROUNDF_PROFILE_FLAGS -pg)
+# GCC's scheduling before register allocation stretches the widened value's
+# live range on Thumb-2, and the Cortex-M3's frame then saves r4 and r5, which
+# end up unused: four registers where two do, 4 cycles on every class.
+set(LROUNDF_GNU_CODE_FLAGS -fno-schedule-insns)
 
 # Where the build puts the shipped module, build/<preset>/lroundf.o, whatever
 # the generator's layout and the target's object suffix.
@@ -53,7 +57,8 @@ function(lroundf_module target)
     target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
                                                 $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
-    target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS} ${profile})
+    target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS}
+                                             $<$<CXX_COMPILER_ID:GNU>:${LROUNDF_GNU_CODE_FLAGS}> ${profile})
     set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF LROUNDF_MODULE_FILE ${LROUNDF_MODULE})
     add_custom_command(OUTPUT ${LROUNDF_MODULE}
       COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE}
