@@ -61,7 +61,7 @@ function(hosted_checks)
   endif()
   lroundf_checks(PROGRAM ${program} ${sequence} PREFIX "${prefix}" SCOPE "${arg_SCOPE}" ${no_sweep})
   # The 32-bit core is compiled with the tests, the same beside every module.
-  set(suites Linkage Status)
+  set(suites Linkage)
   if(NOT arg_VARIANT)
     list(APPEND suites Core32)
   endif()

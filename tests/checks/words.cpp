@@ -6,6 +6,8 @@
 //   sweep MODE FIRST LAST [SCOPE...]
 //                             every word from FIRST to LAST, whole blocks of the
 //                             model's, against the exact model
+//   status                    the floating-point status flags a call raises,
+//                             and those it leaves
 // The sweep's SCOPE narrows it for builds whose arithmetic is the full
 // sweep's own and only the compiler or the instrumentation differs:
 //   directed-adjusted   the directed modes take only the adjusted class, the
@@ -211,11 +213,78 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
                      << " checked");
 }
 
+// Whether the arithmetic records flags: a double-precision addition that
+// rounds, the routine's own operation, raises inexact and only that.
+bool records_flags(Platform& platform) {
+  volatile double one = 1.0;
+  volatile double tiny = 0x1p-60;  // 8.67e-19
+  platform.clear_flags();
+  volatile double sum = one + tiny;  // computed before the flags are read
+  (void)sum;
+  const bool inexact_alone = platform.raised_flags(false) != 0 && platform.raised_flags(true) == 0;
+  platform.clear_flags();
+  return inexact_alone;
+}
+
+// Nothing but inexact, only on the adjusted class and only when the narrowing
+// rounds; and flags raised before a call are raised after it, wherever they
+// can be raised at all.
+void status_check(Report& report, Platform& platform, Arguments) {
+  platform.raise_flags();
+  const unsigned all = platform.raised_flags(false);
+  constexpr std::uint32_t one_of_each[] = {0x00000000, 0x3F000000, 0xBF7FFFFF, 0x4B000001, 0x7FA00000, 0xFF800000};
+  for (std::uint32_t w : one_of_each) {
+    platform.raise_flags();
+    (void)call_word(w);
+    if (const unsigned kept = platform.raised_flags(false); kept != all)
+      report.fail(Line() << "lroundf(" << Hex{w} << ") left flags " << Hex{kept} << " of " << Hex{all});
+  }
+  platform.clear_flags();
+  if (!records_flags(platform)) {
+    if (all == 0)
+      report.skip("this arithmetic records no exception flags");
+    else
+      report.note("this arithmetic records no exception flags: only those raised before a call are checked");
+    return;
+  }
+  long checked = 0;
+  for (const table::Row& row : table::rows) {
+    for (const auto& c : table::both_signs<long>(row)) {
+      const Class klass = binary32::class_of<long>(c.word);
+      platform.clear_flags();
+      (void)call_word(c.word);
+      if (const unsigned raised = platform.raised_flags(klass == Class::adjusted))
+        report.fail(Line() << binary32::name_of(klass) << ": lroundf(" << Hex{c.word} << ") raised " << Hex{raised});
+      ++checked;
+    }
+  }
+  struct Case {
+    std::uint32_t word;
+    bool inexact;
+  };
+  constexpr Case narrowing[] = {
+      {0x3F7FFFFF, true},  {0xBF7FFFFF, true},   // 1.5 - 2^-24 needs 25 bits
+      {0x40200000, false}, {0xC0200000, false},  // 2.5 + 0.5 = 3
+  };
+  for (const Case& c : narrowing) {
+    platform.clear_flags();
+    (void)call_word(c.word);
+    const bool inexact = platform.raised_flags(false) != 0 && platform.raised_flags(true) == 0;
+    const bool none = platform.raised_flags(false) == 0;
+    if (c.inexact ? !inexact : !none)
+      report.fail(Line() << "lroundf(" << Hex{c.word} << ") raised " << Hex{platform.raised_flags(false)}
+                         << (c.inexact ? ", expected inexact alone" : ", expected nothing"));
+  }
+  platform.clear_flags();
+  report.note(Line() << checked << " words checked, and the narrowing's inexact");
+}
+
 constexpr Check listed[] = {
     {"table", table_check},
     {"model", model_check},
     {"modes", modes_check},
     {"sweep", sweep_check},
+    {"status", status_check},
 };
 
 }  // namespace
