@@ -195,6 +195,9 @@ set(clang_flags)
 set(clang_profile_flags)
 if(arm_eabi)
   set(clang_flags --target=${triple} ${compiler_flags} -meabi gnu -Wno-unsupported-floating-point-opt)
+  # GCC's -mfpu=auto, the FPU that -mcpu names, is what clang does without an
+  # -mfpu, and a word it refuses.
+  list(REMOVE_ITEM clang_flags -mfpu=auto)
   if(bare_metal)
     set(clang_profile_flags -Xclang -pg)
     set(clang_includes ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
