@@ -29,8 +29,7 @@ constexpr std::uint32_t words[] = {
 inline const char* fault(std::uint32_t w, const trace::Log& log) {
   using trace::Kind;
   // The adjusted class is the same for every result width.
-  const bool adjusted =
-      trace::records_runtime && binary32::class_of<std::int32_t>(w) == binary32::Class::adjusted;
+  const bool adjusted = trace::records_runtime && binary32::class_of<std::int32_t>(w) == binary32::Class::adjusted;
   if (log.size != (adjusted ? 4u : 1u))
     return adjusted ? "not four calls: the hook, the widening, the addition, the narrowing" : "not the hook alone";
   const trace::Event* e = log.events;

@@ -263,8 +263,10 @@ void status_check(Report& report, Platform& platform, Arguments) {
     bool inexact;
   };
   constexpr Case narrowing[] = {
-      {0x3F7FFFFF, true},  {0xBF7FFFFF, true},   // 1.5 - 2^-24 needs 25 bits
-      {0x40200000, false}, {0xC0200000, false},  // 2.5 + 0.5 = 3
+      {0x3F7FFFFF, true},   // 1 - 2^-24 + 0.5 needs 25 bits
+      {0xBF7FFFFF, true},   // and -x
+      {0x40200000, false},  // 2.5 + 0.5 = 3
+      {0xC0200000, false},  // and -x
   };
   for (const Case& c : narrowing) {
     platform.clear_flags();
@@ -280,11 +282,8 @@ void status_check(Report& report, Platform& platform, Arguments) {
 }
 
 constexpr Check listed[] = {
-    {"table", table_check},
-    {"model", model_check},
-    {"modes", modes_check},
-    {"sweep", sweep_check},
-    {"status", status_check},
+    {"table", table_check}, {"model", model_check},   {"modes", modes_check},
+    {"sweep", sweep_check}, {"status", status_check},
 };
 
 }  // namespace
