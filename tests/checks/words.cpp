@@ -13,6 +13,9 @@
 //   directed-adjusted   the directed modes take only the adjusted class, the
 //                       one whose arithmetic depends on the mode; round to
 //                       nearest still takes every word
+//   adjusted            every mode takes only the adjusted class, the one
+//                       that runs the arithmetic; the table and the call
+//                       sequence take both ends of the others
 //   routine-only        the 32-bit core, compiled with the checks and the same
 //                       in every variant, is left to the shipped build's sweep
 #include <cstdint>
@@ -184,11 +187,13 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
   Scope scope{false, true};
   for (int i = 3; i < arguments.count; ++i) {
     if (same(arguments[i], "directed-adjusted")) {
-      scope.adjusted_only = mode != Mode::to_nearest;
+      scope.adjusted_only = scope.adjusted_only || mode != Mode::to_nearest;
+    } else if (same(arguments[i], "adjusted")) {
+      scope.adjusted_only = true;
     } else if (same(arguments[i], "routine-only")) {
       scope.core32 = false;
     } else {
-      report.fail(Line() << "no scope " << arguments[i] << ": directed-adjusted or routine-only");
+      report.fail(Line() << "no scope " << arguments[i] << ": directed-adjusted, adjusted or routine-only");
       return;
     }
   }
@@ -197,7 +202,7 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
   if (!rounding.in_effect(report))
     return;
   if (scope.adjusted_only)
-    report.note(Line() << name_of(mode) << ": the adjusted class only (directed-adjusted)");
+    report.note(Line() << name_of(mode) << ": the adjusted class only");
   if (wide_long && !scope.core32)
     report.note("the routine alone, not the 32-bit core (routine-only)");
   unsigned long long checked = 0;
