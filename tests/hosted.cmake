@@ -73,7 +73,6 @@ endfunction()
 
 # The shipped module, swept in full but where LROUNDF_SWEEP_SCOPE narrows it
 # (the sanitize preset's directed-adjusted).
-set(LROUNDF_SWEEP_SCOPE "" CACHE STRING "How the shipped module's sweep is narrowed (tests/checks/words.cpp)")
 hosted_checks(SCOPE "${LROUNDF_SWEEP_SCOPE}")
 
 if(NOT CMAKE_CROSSCOMPILING)

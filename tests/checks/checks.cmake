@@ -37,6 +37,10 @@ function(lroundf_check name label timeout)
                    PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: ")
 endfunction()
 
+# How the shipped module's sweep is narrowed, on either runner: in full but
+# where a preset says otherwise, with why (docs/testing.md).
+set(LROUNDF_SWEEP_SCOPE "" CACHE STRING "How the shipped module's sweep is narrowed (tests/checks/words.cpp)")
+
 # Seconds a test may take: quick ones, and one sweep of 2^28 words, natively
 # or under an emulator, on a loaded machine.
 if(CMAKE_CROSSCOMPILING_EMULATOR)
