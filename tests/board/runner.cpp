@@ -18,10 +18,11 @@ class Printed final : public checks::Report {
   void show(Kind, const char* text) override { print(Line() << text); }
 };
 
-#if LROUNDF_FPU_ARITHMETIC
-// A double-precision FPU does the arithmetic: FPSCR's RMode field (bits
-// 23:22) is its rounding mode, and its cumulative flags (IOC, DZC, OFC, UFC
-// and IXC in bits 0-4, IDC in bit 7) record the exceptions.
+#if LROUNDF_FPSCR
+// An FPU: FPSCR's RMode field (bits 23:22) is its rounding mode, and its
+// cumulative flags (IOC, DZC, OFC, UFC and IXC in bits 0-4, IDC in bit 7)
+// record the exceptions.  Whether they reach the routine's double-precision
+// arithmetic, a single-precision FPU's runtime calls, is the checks' to find.
 class Fpscr final : public checks::Platform {
  public:
   const char* set_rounding(checks::Mode mode) override {
@@ -56,8 +57,7 @@ class Fpscr final : public checks::Platform {
 };
 using BoardPlatform = Fpscr;
 #else
-// The runtime does the double-precision arithmetic, also beside a
-// single-precision FPU: it rounds to nearest alone and records no flags.
+// No FPU: the runtime rounds to nearest alone and records no flags.
 class SoftFloat final : public checks::Platform {
  public:
   const char* set_rounding(checks::Mode mode) override {

@@ -36,18 +36,19 @@ using binary32::Class;
 constexpr bool wide_long = sizeof(long) != sizeof(std::int32_t);
 
 // Whether the arithmetic honours the mode: 1 + 0.75 ulp and its negative
-// round differently in each.
+// round differently in each.  In double precision, the routine's: beside a
+// single-precision FPU the mode reaches the float instructions alone.
 bool takes_effect(Mode mode) {
-  volatile float one = 1.0f;
-  volatile float tail = 0x1.8p-24f;  // 0.75 ulp of 1
-  const float up = one + tail;
-  const float down = -one - tail;
-  const float next = 0x1.000002p0f;  // 1 + ulp
+  volatile double one = 1.0;
+  volatile double tail = 0x1.8p-53;  // 0.75 ulp of 1
+  const double up = one + tail;
+  const double down = -one - tail;
+  const double next = 0x1.0000000000001p0;  // 1 + ulp
   switch (mode) {
     case Mode::to_nearest: return up == next && down == -next;
-    case Mode::upward: return up == next && down == -1.0f;
-    case Mode::downward: return up == 1.0f && down == -next;
-    case Mode::toward_zero: return up == 1.0f && down == -1.0f;
+    case Mode::upward: return up == next && down == -1.0;
+    case Mode::downward: return up == 1.0 && down == -next;
+    case Mode::toward_zero: return up == 1.0 && down == -1.0;
   }
   return false;
 }
