@@ -56,18 +56,12 @@ endif()
 # same names on every runner, each prefixed with a variant's name.  PROGRAM
 # links the words suite, SEQUENCE the calls suite.  The sweep runs in 16
 # ranges of 2^28 words for each rounding mode, which CTest spreads over the
-# cores; SCOPE narrows it (words.cpp), and its item "to_nearest" leaves the
-# sweep that mode alone.
+# cores; SCOPE narrows it (words.cpp).
 function(lroundf_checks)
   cmake_parse_arguments(PARSE_ARGV 0 arg "NO_SWEEP" "PROGRAM;SEQUENCE;PREFIX;SCOPE" "")
   set(p "${arg_PREFIX}")
   string(REPLACE "," ";" scope "${arg_SCOPE}")
   set(modes to_nearest upward downward toward_zero)
-  set(sweep_modes ${modes})
-  if(to_nearest IN_LIST scope)
-    set(sweep_modes to_nearest)
-    list(REMOVE_ITEM scope to_nearest)
-  endif()
   lroundf_check(${p}table quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} table)
   lroundf_check(${p}model quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} model)
   lroundf_check(${p}status quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} status)
@@ -84,7 +78,7 @@ function(lroundf_checks)
   if(arg_NO_SWEEP)
     return()
   endif()
-  foreach(mode IN LISTS sweep_modes)
+  foreach(mode IN LISTS modes)
     foreach(digit 0 1 2 3 4 5 6 7 8 9 a b c d e f)
       lroundf_check(${p}sweep/${mode}/0x${digit}0000000 exhaustive ${LROUNDF_SWEEP_TIMEOUT}
                     ${arg_PROGRAM} sweep ${mode} 0x${digit}0000000 0x${digit}fffffff ${scope})
