@@ -37,7 +37,7 @@ function(lroundf_check_names)
   get_cmake_property(names VARIABLES)
   list(FILTER names INCLUDE REGEX "^LROUNDF_")
   set(known LROUNDF_TARGET LROUNDF_PROFILE LROUNDF_TESTS LROUNDF_INSTALL LROUNDF_MATRIX LROUNDF_LINT
-            LROUNDF_WERROR LROUNDF_SWEEP_SCOPE)
+            LROUNDF_WERROR LROUNDF_SWEEP_SCOPE LROUNDF_CLANG_SWEEP_SCOPE)
   foreach(name IN LISTS names)
     if(NOT name IN_LIST known)
       message(FATAL_ERROR "${name} is not a setting of this project (they are: ${known})")
@@ -251,6 +251,9 @@ set(clang_flags)
 set(clang_profile_flags)
 if(arm_eabi)
   set(clang_flags --target=${triple} ${compiler_flags} -meabi gnu -Wno-unsupported-floating-point-opt)
+  # GCC's -mfpu=auto, the FPU that -mcpu names, is what clang does without an
+  # -mfpu, and a word it refuses.
+  list(REMOVE_ITEM clang_flags -mfpu=auto)
   if(bare_metal)
     set(clang_profile_flags -Xclang -pg)
     set(clang_includes ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})

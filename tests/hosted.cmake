@@ -61,7 +61,7 @@ function(hosted_checks)
   endif()
   lroundf_checks(PROGRAM ${program} ${sequence} PREFIX "${prefix}" SCOPE "${arg_SCOPE}" ${no_sweep})
   # The 32-bit core is compiled with the tests, the same beside every module.
-  set(suites Linkage Status)
+  set(suites Linkage)
   if(NOT arg_VARIANT)
     list(APPEND suites Core32)
   endif()
@@ -73,7 +73,6 @@ endfunction()
 
 # The shipped module, swept in full but where LROUNDF_SWEEP_SCOPE narrows it
 # (the sanitize preset's directed-adjusted).
-set(LROUNDF_SWEEP_SCOPE "" CACHE STRING "How the shipped module's sweep is narrowed (tests/checks/words.cpp)")
 hosted_checks(SCOPE "${LROUNDF_SWEEP_SCOPE}")
 
 if(NOT CMAKE_CROSSCOMPILING)

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The tests that need an operating system or the core compiled beside them:
-// the table for the core with a 32-bit result, which copy of the routine the
-// checks call, and the floating-point status.  The checks shared with the
-// board are in checks/.
+// the table for the core with a 32-bit result and which copy of the routine
+// the checks call.  The checks shared with the board are in checks/.
 #include <dlfcn.h>
 
-#include <cfenv>
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -16,7 +14,6 @@
 
 namespace {
 
-using binary32::Class;
 using binary32::class_of;
 using support::describe;
 using table::rows;
@@ -55,46 +52,6 @@ TEST(Linkage, RoutineIsThisProgramsOwn) {
   ASSERT_NE(dladdr(reinterpret_cast<void*>(support::routine), &routine_info), 0);
   ASSERT_NE(dladdr(reinterpret_cast<void*>(&anchor), &program_info), 0);
   EXPECT_EQ(routine_info.dli_fbase, program_info.dli_fbase) << "lroundf resolved into " << routine_info.dli_fname;
-}
-
-// -- Floating-point status --------------------------------------------------
-
-int raised_by(std::uint32_t w) {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  (void)support::call_word(w);
-  const int raised = std::fetestexcept(FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  return raised;
-}
-
-TEST(Status, OnlyTheAdjustedClassMayRaiseInexact) {
-  if (!support::arithmetic_raises_inexact())
-    GTEST_SKIP() << "this arithmetic records no exception flags";
-  for (const table::Row& row : rows) {
-    for (const auto& c : table::both_signs<long>(row)) {
-      const Class klass = class_of<long>(c.word);
-      const int allowed = klass == Class::adjusted ? FE_INEXACT : 0;
-      EXPECT_EQ(raised_by(c.word) & ~allowed, 0) << binary32::name_of(klass) << " " << describe(c.word);
-    }
-  }
-}
-
-TEST(Status, InexactOnlyWhenTheNarrowingRounds) {
-  if (!support::arithmetic_raises_inexact())
-    GTEST_SKIP() << "this arithmetic records no exception flags";
-  EXPECT_EQ(raised_by(0x3F7FFFFF), FE_INEXACT);  // 1.5 - 2^-24 needs 25 bits
-  EXPECT_EQ(raised_by(0xBF7FFFFF), FE_INEXACT);
-  EXPECT_EQ(raised_by(0x40200000), 0);  // 2.5 + 0.5 = 3
-  EXPECT_EQ(raised_by(0xC0200000), 0);
-}
-
-TEST(Status, FlagsRaisedBeforeACallStayRaised) {
-  for (std::uint32_t w : {0x00000000u, 0x3F000000u, 0xBF7FFFFFu, 0x4B000001u, 0x7FA00000u, 0xFF800000u}) {
-    std::feraiseexcept(FE_ALL_EXCEPT);
-    (void)support::call_word(w);
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_ALL_EXCEPT) << describe(w);
-    std::feclearexcept(FE_ALL_EXCEPT);
-  }
 }
 
 }  // namespace

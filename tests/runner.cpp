@@ -38,6 +38,7 @@ class Hosted final : public checks::Platform {
     const int allowed = inexact_allowed ? FE_INEXACT : 0;
     return static_cast<unsigned>(std::fetestexcept(FE_ALL_EXCEPT & ~allowed));
   }
+  void raise_flags() override { std::feraiseexcept(FE_ALL_EXCEPT); }
 
  private:
   static int fenv_of(checks::Mode mode) {

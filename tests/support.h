@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the GoogleTest-only tests share: the routine reached as the checks
-// reach it (checks/checks.h), a word's description, and whether the
-// arithmetic records the inexact flag.
+// reach it (checks/checks.h) and a word's description.
 #ifndef LROUNDF_TESTS_SUPPORT_H
 #define LROUNDF_TESTS_SUPPORT_H
 
@@ -12,10 +11,7 @@
 
 namespace support {
 
-using checks::call_word;
 using checks::routine;
-
-bool arithmetic_raises_inexact();
 
 std::string describe(std::uint32_t w);  // "0x40200000 (0x1.4p+1)"
 

@@ -4,9 +4,12 @@
 @ "push {lr}; bl __gnu_mcount_nc": lr is the return address into the
 @ instrumented function, and the word on the stack is that function's own lr.
 @ The hook returns there with that word popped back into lr and r0-r3, the
-@ function's arguments, unchanged.  Built with LROUNDF_RECORDING_HOOK, it
-@ first records the entry (lroundf_trace_hook, arm/trace.h); without, it only
-@ returns, for the sweep.
+@ function's arguments, unchanged, and under the hard-float convention s0-s15
+@ as well: the function reads a floating-point argument from s0 after the
+@ hook returns.  Built with LROUNDF_RECORDING_HOOK, it first records the entry
+@ and its first argument, s0 under that convention (lroundf_trace_hook,
+@ arm/trace.h); without, it only returns, for the sweep, and touches no
+@ floating-point register.
         .syntax unified
         .thumb
         .text
@@ -20,7 +23,14 @@ __gnu_mcount_nc:
         lsrs    r1, r1, #3
         lsls    r1, r1, #3
         mov     sp, r1                  @ the call below needs an 8-byte aligned stack
-        bl      lroundf_trace_hook      @ r0 is still the function's first argument
+#ifdef __ARM_PCS_VFP
+        vpush   {d0-d7}                 @ s0-s15, the function's floating-point arguments
+        vmov    r0, s0                  @ the first of which is there, not in r0
+#endif
+        bl      lroundf_trace_hook      @ r0 is the function's first argument
+#ifdef __ARM_PCS_VFP
+        vpop    {d0-d7}
+#endif
         mov     sp, r4
 #endif
         ldr     r0, [sp, #24]

@@ -50,27 +50,36 @@ extern "C" {
 
 void lroundf_trace_hook(std::uint32_t r0) { trace::record(trace::Kind::hook, r0, 0, 0); }
 
-double __real___aeabi_f2d(float);
-double __real___aeabi_dadd(double, double);
-float __real___aeabi_d2f(double);
+#if LROUNDF_TRACE_RUNTIME
 
-double __wrap___aeabi_f2d(float x) {
+// The runtime's routines take and return their values in core registers, the
+// base convention, under the hard-float one too; so must what stands in for
+// them.
+#define RUNTIME_PCS [[gnu::pcs("aapcs")]]
+
+RUNTIME_PCS double __real___aeabi_f2d(float);
+RUNTIME_PCS double __real___aeabi_dadd(double, double);
+RUNTIME_PCS float __real___aeabi_d2f(double);
+
+RUNTIME_PCS double __wrap___aeabi_f2d(float x) {
   const double r = __real___aeabi_f2d(x);
   trace::record(trace::Kind::widen, binary32::word_of(x), 0, std::bit_cast<std::uint64_t>(r));
   return r;
 }
 
-double __wrap___aeabi_dadd(double a, double b) {
+RUNTIME_PCS double __wrap___aeabi_dadd(double a, double b) {
   const double r = __real___aeabi_dadd(a, b);
   trace::record(trace::Kind::add, std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b),
                 std::bit_cast<std::uint64_t>(r));
   return r;
 }
 
-float __wrap___aeabi_d2f(double x) {
+RUNTIME_PCS float __wrap___aeabi_d2f(double x) {
   const float r = __real___aeabi_d2f(x);
   trace::record(trace::Kind::narrow, std::bit_cast<std::uint64_t>(x), 0, binary32::word_of(r));
   return r;
 }
+
+#endif
 
 }  // extern "C"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A record of what one call of the routine calls: the profiler hook (from
-// recording_hook.S) and the runtime's widening, addition and narrowing
-// (interposed with the linker's --wrap).  Only the calls made while armed are
-// kept, so nothing the harness does itself is recorded.
+// recording_hook.S or thumb1_hook.S) and, where the module calls them, the
+// runtime's widening, addition and narrowing (interposed with the linker's
+// --wrap).  Only the calls made while armed are kept, so nothing the harness
+// does itself is recorded.
 #ifndef LROUNDF_SUPPORT_TRACE_H
 #define LROUNDF_SUPPORT_TRACE_H
 
@@ -24,6 +25,11 @@ struct Log {
   Event events[capacity];
   std::size_t size;  // events recorded, even past capacity
 };
+
+// Whether the runtime is interposed: with a double-precision FPU the module
+// calls none of it, and the hook is all there is to record.  The build says
+// which (LROUNDF_TRACE_RUNTIME, from the target's runtime calls).
+inline constexpr bool records_runtime = LROUNDF_TRACE_RUNTIME;
 
 void arm();
 const Log& disarm();

@@ -39,7 +39,9 @@ extern const VectorTable board_vectors;
      board_fault, board_fault, board_fault, board_fault, board_fault, board_fault},
 };
 
-void board_reset() {
+namespace {
+
+[[noreturn, gnu::noinline]] void start() {
   for (std::uint32_t *to = __data_start, *from = __data_load; to < __data_end;)
     *to++ = *from++;
   for (std::uint32_t* to = __bss_start; to < __bss_end;)
@@ -48,6 +50,21 @@ void board_reset() {
     (*init)();
   const board::Arguments a = board::arguments();
   board::exit(board_main(a.argc, a.argv));
+}
+
+}  // namespace
+
+// The FPU, and MVE, which shares its registers, are off at reset: the first
+// of their instructions faults (NOCP) until CPACR grants CP10 and CP11 full
+// access.  The start-up proper is a function of its own, called only then,
+// since the compiler may use them anywhere in it, its prologue too.
+void board_reset() {
+#if defined(__ARM_FP) || defined(__ARM_FEATURE_MVE)
+  auto& cpacr = *reinterpret_cast<volatile std::uint32_t*>(0xE000ED88);
+  cpacr = cpacr | 0xFu << 20;
+  asm volatile("dsb\n\tisb" ::: "memory");  // the access takes effect before the next instruction
+#endif
+  start();
 }
 
 void board_fault() {

@@ -3,7 +3,9 @@
 // on the small, integral and saturated classes the hook alone; on the adjusted
 // class the hook, then the widening of x, the addition of +0.5 or -0.5 chosen
 // by the sign bit, and the narrowing of that sum, in that order and nothing
-// else.  Freestanding: the Linux and the bare-metal tests share it.
+// else.  Where a double-precision FPU does those three, the hook alone on
+// every class (the object's instructions are checked apart).  Freestanding:
+// the Linux and the bare-metal tests share it.
 #ifndef LROUNDF_TESTS_SEQUENCE_H
 #define LROUNDF_TESTS_SEQUENCE_H
 
@@ -27,7 +29,7 @@ constexpr std::uint32_t words[] = {
 inline const char* fault(std::uint32_t w, const trace::Log& log) {
   using trace::Kind;
   // The adjusted class is the same for every result width.
-  const bool adjusted = binary32::class_of<std::int32_t>(w) == binary32::Class::adjusted;
+  const bool adjusted = trace::records_runtime && binary32::class_of<std::int32_t>(w) == binary32::Class::adjusted;
   if (log.size != (adjusted ? 4u : 1u))
     return adjusted ? "not four calls: the hook, the widening, the addition, the narrowing" : "not the hook alone";
   const trace::Event* e = log.events;

@@ -18,9 +18,46 @@ class Printed final : public checks::Report {
   void show(Kind, const char* text) override { print(Line() << text); }
 };
 
-// Soft float: the runtime rounds to nearest alone and records no flags.  A
-// board whose FPU honours FPSCR's rounding mode would set its RMode field
-// here, and clear and read its cumulative flags.
+#if LROUNDF_FPSCR
+// An FPU: FPSCR's RMode field (bits 23:22) is its rounding mode, and its
+// cumulative flags (IOC, DZC, OFC, UFC and IXC in bits 0-4, IDC in bit 7)
+// record the exceptions.  Whether they reach the routine's double-precision
+// arithmetic, a single-precision FPU's runtime calls, is the checks' to find.
+class Fpscr final : public checks::Platform {
+ public:
+  const char* set_rounding(checks::Mode mode) override {
+    const std::uint32_t rmode = rmode_of(mode) << 22;
+    write((read() & ~rmode_mask) | rmode);
+    return (read() & rmode_mask) == rmode ? nullptr : "FPSCR does not keep the rounding mode";
+  }
+  void clear_flags() override { write(read() & ~flags); }
+  unsigned raised_flags(bool inexact_allowed) override { return read() & flags & ~(inexact_allowed ? ixc : 0u); }
+  void raise_flags() override { write(read() | flags); }
+
+ private:
+  static constexpr std::uint32_t rmode_mask = 3u << 22;
+  static constexpr std::uint32_t ixc = 1u << 4;
+  static constexpr std::uint32_t flags = 0x1Fu | 1u << 7;
+
+  static std::uint32_t rmode_of(checks::Mode mode) {
+    switch (mode) {
+      case checks::Mode::to_nearest: return 0;
+      case checks::Mode::upward: return 1;
+      case checks::Mode::downward: return 2;
+      case checks::Mode::toward_zero: return 3;
+    }
+    return 0;
+  }
+  static std::uint32_t read() {
+    std::uint32_t value;
+    asm volatile("vmrs %0, fpscr" : "=r"(value)::"memory");
+    return value;
+  }
+  static void write(std::uint32_t value) { asm volatile("vmsr fpscr, %0" ::"r"(value) : "memory"); }
+};
+using BoardPlatform = Fpscr;
+#else
+// No FPU: the runtime rounds to nearest alone and records no flags.
 class SoftFloat final : public checks::Platform {
  public:
   const char* set_rounding(checks::Mode mode) override {
@@ -28,7 +65,10 @@ class SoftFloat final : public checks::Platform {
   }
   void clear_flags() override {}
   unsigned raised_flags(bool) override { return 0; }
+  void raise_flags() override {}
 };
+using BoardPlatform = SoftFloat;
+#endif
 
 // What cannot run on a board at all, and why.
 struct Unavailable {
@@ -36,7 +76,6 @@ struct Unavailable {
   const char* why;
 };
 constexpr Unavailable unavailable[] = {
-    {"status", "the soft-float runtime records no exception flags"},
     {"profiler", "no profiling C library for bare metal; the call sequence test checks the hook"},
 };
 
@@ -61,7 +100,7 @@ int board_main(int argc, char** argv) {
     return 2;
   }
   Printed report;
-  SoftFloat platform;
+  BoardPlatform platform;
   check->run(report, platform, checks::Arguments{argc - 2, argv + 2});
   if (report.failures() != 0) {
     print(Line() << name << ": FAILED, " << report.failures() << " wrong");

@@ -14,6 +14,8 @@ function(lroundf_check_libraries)
   set(libraries lroundf_checks lroundf_checks_words)
   if(TARGET lroundf_trace)
     add_library(lroundf_checks_calls OBJECT ${dir}/calls.cpp)
+    target_compile_definitions(lroundf_checks_calls PRIVATE
+                               $<TARGET_PROPERTY:lroundf_trace,INTERFACE_COMPILE_DEFINITIONS>)
     list(APPEND libraries lroundf_checks_calls)
   endif()
   foreach(library IN LISTS libraries)
@@ -35,6 +37,10 @@ function(lroundf_check name label timeout)
                    PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: ")
 endfunction()
 
+# How the shipped module's sweep is narrowed, on either runner: in full but
+# where a preset says otherwise, with why (docs/testing.md).
+set(LROUNDF_SWEEP_SCOPE "" CACHE STRING "How the shipped module's sweep is narrowed (tests/checks/words.cpp)")
+
 # Seconds a test may take: quick ones, and one sweep of 2^28 words, natively
 # or under an emulator, on a loaded machine.
 if(CMAKE_CROSSCOMPILING_EMULATOR)
@@ -55,16 +61,19 @@ function(lroundf_checks)
   cmake_parse_arguments(PARSE_ARGV 0 arg "NO_SWEEP" "PROGRAM;SEQUENCE;PREFIX;SCOPE" "")
   set(p "${arg_PREFIX}")
   string(REPLACE "," ";" scope "${arg_SCOPE}")
+  set(modes to_nearest upward downward toward_zero)
   lroundf_check(${p}table quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} table)
   lroundf_check(${p}model quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} model)
-  set(modes to_nearest upward downward toward_zero)
+  lroundf_check(${p}status quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} status)
   foreach(mode IN LISTS modes)
     lroundf_check(${p}modes/${mode} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} modes ${mode})
   endforeach()
   if(arg_SEQUENCE)
-    foreach(check call_sequence recorder)
-      lroundf_check(${p}${check} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} ${check})
-    endforeach()
+    lroundf_check(${p}call_sequence quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} call_sequence)
+    # What the recorder must see of the runtime, where the module calls it.
+    if(runtime_calls)
+      lroundf_check(${p}recorder quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} recorder)
+    endif()
   endif()
   if(arg_NO_SWEEP)
     return()

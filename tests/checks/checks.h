@@ -71,6 +71,8 @@ class Platform {
   // is allowed.
   virtual void clear_flags() = 0;
   virtual unsigned raised_flags(bool inexact_allowed) = 0;
+  // Raises every flag it records.
+  virtual void raise_flags() = 0;
 
  protected:
   ~Platform() = default;

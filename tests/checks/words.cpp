@@ -6,11 +6,16 @@
 //   sweep MODE FIRST LAST [SCOPE...]
 //                             every word from FIRST to LAST, whole blocks of the
 //                             model's, against the exact model
+//   status                    the floating-point status flags a call raises,
+//                             and those it leaves
 // The sweep's SCOPE narrows it for builds whose arithmetic is the full
 // sweep's own and only the compiler or the instrumentation differs:
 //   directed-adjusted   the directed modes take only the adjusted class, the
 //                       one whose arithmetic depends on the mode; round to
 //                       nearest still takes every word
+//   adjusted            every mode takes only the adjusted class, the one
+//                       that runs the arithmetic; the table and the call
+//                       sequence take both ends of the others
 //   routine-only        the 32-bit core, compiled with the checks and the same
 //                       in every variant, is left to the shipped build's sweep
 #include <cstdint>
@@ -31,18 +36,19 @@ using binary32::Class;
 constexpr bool wide_long = sizeof(long) != sizeof(std::int32_t);
 
 // Whether the arithmetic honours the mode: 1 + 0.75 ulp and its negative
-// round differently in each.
+// round differently in each.  In double precision, the routine's: beside a
+// single-precision FPU the mode reaches the float instructions alone.
 bool takes_effect(Mode mode) {
-  volatile float one = 1.0f;
-  volatile float tail = 0x1.8p-24f;  // 0.75 ulp of 1
-  const float up = one + tail;
-  const float down = -one - tail;
-  const float next = 0x1.000002p0f;  // 1 + ulp
+  volatile double one = 1.0;
+  volatile double tail = 0x1.8p-53;  // 0.75 ulp of 1
+  const double up = one + tail;
+  const double down = -one - tail;
+  const double next = 0x1.0000000000001p0;  // 1 + ulp
   switch (mode) {
     case Mode::to_nearest: return up == next && down == -next;
-    case Mode::upward: return up == next && down == -1.0f;
-    case Mode::downward: return up == 1.0f && down == -next;
-    case Mode::toward_zero: return up == 1.0f && down == -1.0f;
+    case Mode::upward: return up == next && down == -1.0;
+    case Mode::downward: return up == 1.0 && down == -next;
+    case Mode::toward_zero: return up == 1.0 && down == -1.0;
   }
   return false;
 }
@@ -182,11 +188,13 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
   Scope scope{false, true};
   for (int i = 3; i < arguments.count; ++i) {
     if (same(arguments[i], "directed-adjusted")) {
-      scope.adjusted_only = mode != Mode::to_nearest;
+      scope.adjusted_only = scope.adjusted_only || mode != Mode::to_nearest;
+    } else if (same(arguments[i], "adjusted")) {
+      scope.adjusted_only = true;
     } else if (same(arguments[i], "routine-only")) {
       scope.core32 = false;
     } else {
-      report.fail(Line() << "no scope " << arguments[i] << ": directed-adjusted or routine-only");
+      report.fail(Line() << "no scope " << arguments[i] << ": directed-adjusted, adjusted or routine-only");
       return;
     }
   }
@@ -195,7 +203,7 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
   if (!rounding.in_effect(report))
     return;
   if (scope.adjusted_only)
-    report.note(Line() << name_of(mode) << ": the adjusted class only (directed-adjusted)");
+    report.note(Line() << name_of(mode) << ": the adjusted class only");
   if (wide_long && !scope.core32)
     report.note("the routine alone, not the 32-bit core (routine-only)");
   unsigned long long checked = 0;
@@ -211,11 +219,77 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
                      << " checked");
 }
 
+// Whether the arithmetic records flags: a double-precision addition that
+// rounds, the routine's own operation, raises inexact and only that.
+bool records_flags(Platform& platform) {
+  volatile double one = 1.0;
+  volatile double tiny = 0x1p-60;  // 8.67e-19
+  platform.clear_flags();
+  volatile double sum = one + tiny;  // computed before the flags are read
+  (void)sum;
+  const bool inexact_alone = platform.raised_flags(false) != 0 && platform.raised_flags(true) == 0;
+  platform.clear_flags();
+  return inexact_alone;
+}
+
+// Nothing but inexact, only on the adjusted class and only when the narrowing
+// rounds; and flags raised before a call are raised after it, wherever they
+// can be raised at all.
+void status_check(Report& report, Platform& platform, Arguments) {
+  platform.raise_flags();
+  const unsigned all = platform.raised_flags(false);
+  constexpr std::uint32_t one_of_each[] = {0x00000000, 0x3F000000, 0xBF7FFFFF, 0x4B000001, 0x7FA00000, 0xFF800000};
+  for (std::uint32_t w : one_of_each) {
+    platform.raise_flags();
+    (void)call_word(w);
+    if (const unsigned kept = platform.raised_flags(false); kept != all)
+      report.fail(Line() << "lroundf(" << Hex{w} << ") left flags " << Hex{kept} << " of " << Hex{all});
+  }
+  platform.clear_flags();
+  if (!records_flags(platform)) {
+    if (all == 0)
+      report.skip("this arithmetic records no exception flags");
+    else
+      report.note("this arithmetic records no exception flags: only those raised before a call are checked");
+    return;
+  }
+  long checked = 0;
+  for (const table::Row& row : table::rows) {
+    for (const auto& c : table::both_signs<long>(row)) {
+      const Class klass = binary32::class_of<long>(c.word);
+      platform.clear_flags();
+      (void)call_word(c.word);
+      if (const unsigned raised = platform.raised_flags(klass == Class::adjusted))
+        report.fail(Line() << binary32::name_of(klass) << ": lroundf(" << Hex{c.word} << ") raised " << Hex{raised});
+      ++checked;
+    }
+  }
+  struct Case {
+    std::uint32_t word;
+    bool inexact;
+  };
+  constexpr Case narrowing[] = {
+      {0x3F7FFFFF, true},   // 1 - 2^-24 + 0.5 needs 25 bits
+      {0xBF7FFFFF, true},   // and -x
+      {0x40200000, false},  // 2.5 + 0.5 = 3
+      {0xC0200000, false},  // and -x
+  };
+  for (const Case& c : narrowing) {
+    platform.clear_flags();
+    (void)call_word(c.word);
+    const bool inexact = platform.raised_flags(false) != 0 && platform.raised_flags(true) == 0;
+    const bool none = platform.raised_flags(false) == 0;
+    if (c.inexact ? !inexact : !none)
+      report.fail(Line() << "lroundf(" << Hex{c.word} << ") raised " << Hex{platform.raised_flags(false)}
+                         << (c.inexact ? ", expected inexact alone" : ", expected nothing"));
+  }
+  platform.clear_flags();
+  report.note(Line() << checked << " words checked, and the narrowing's inexact");
+}
+
 constexpr Check listed[] = {
-    {"table", table_check},
-    {"model", model_check},
-    {"modes", modes_check},
-    {"sweep", sweep_check},
+    {"table", table_check}, {"model", model_check},   {"modes", modes_check},
+    {"sweep", sweep_check}, {"status", status_check},
 };
 
 }  // namespace
