@@ -72,6 +72,8 @@ class Instruction:
 def split_mnemonic(mnemonic):
     """(base, conditional, sets flags) of a mnemonic such as `lsls`, `addne.w` or `bls`."""
     m = mnemonic.split(".")[0]
+    if not m:  # a directive, such as the disassembler's .inst for what it cannot decode
+        return mnemonic, False, False
     if m.startswith("it") and re.fullmatch(r"it[te]{0,3}", m):
         return "it", False, False
     if m[0] == "b" and m[1:] in CONDITIONS:

@@ -215,6 +215,11 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
     if (block == last >> block_bits)
       break;
   }
+  if (checked == 0) {
+    report.skip(Line() << name_of(mode) << ": no word from " << Hex{first} << " to " << Hex{last}
+                       << " is of the adjusted class");
+    return;
+  }
   report.note(Line() << name_of(mode) << ": words " << Hex{first} << " to " << Hex{last} << ", " << checked
                      << " checked");
 }
