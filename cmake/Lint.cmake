@@ -4,7 +4,9 @@
 # build), and the project's own sources follow .clang-format.
 lroundf_find_tool(LROUNDF_CLANG_TIDY clang-tidy clang-tidy)
 if(LROUNDF_CLANG_TIDY)
-  set(CMAKE_CXX_CLANG_TIDY ${LROUNDF_CLANG_TIDY} --quiet)
+  # The compile commands are GCC's: clang's parser ignores GCC's own
+  # code-generation flags, which is no finding.
+  set(CMAKE_CXX_CLANG_TIDY ${LROUNDF_CLANG_TIDY} --quiet --extra-arg=-Wno-ignored-optimization-argument)
 else()
   lroundf_missing_tool(tidy clang-tidy ${LROUNDF_CLANG_TIDY_PACKAGE} LABELS lint)
 endif()
@@ -17,7 +19,7 @@ if(LROUNDF_CLANG_FORMAT)
     ${PROJECT_SOURCE_DIR}/support/*.cpp ${PROJECT_SOURCE_DIR}/support/*.h
     ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.h ${PROJECT_SOURCE_DIR}/examples/*.cpp)
   add_test(NAME format COMMAND ${LROUNDF_CLANG_FORMAT} --dry-run --Werror ${sources})
-  set_tests_properties(format PROPERTIES LABELS lint)
+  set_tests_properties(format PROPERTIES LABELS lint TIMEOUT 60)
 else()
   lroundf_missing_tool(format clang-format ${LROUNDF_CLANG_FORMAT_PACKAGE} LABELS lint)
 endif()

@@ -18,7 +18,7 @@ class Printed final : public checks::Report {
   void show(Kind, const char* text) override { print(Line() << text); }
 };
 
-#if LROUNDF_FPSCR
+#ifdef __ARM_FP
 // An FPU: FPSCR's RMode field (bits 23:22) is its rounding mode, and its
 // cumulative flags (IOC, DZC, OFC, UFC and IXC in bits 0-4, IDC in bit 7)
 // record the exceptions.  Whether they reach the routine's double-precision
