@@ -7,6 +7,10 @@
 // board runtime with the pass-through hook.
 #include "lroundf.h"
 
+#ifndef LROUNDF_BOARD
+#include <sys/time.h>
+#endif
+
 namespace {
 
 long (*volatile routine)(float) noexcept = &lroundf;
@@ -49,6 +53,11 @@ bool same(const char* a, const char* b) {
 int board_main(int argc, char** argv) {
 #else
 int main(int argc, char** argv) {
+  // The profiler's sampling clock would interrupt a call now and then: its
+  // signal handler would count as the call's, and the interrupted instruction
+  // is run again.  The hook's own work, the call-graph arcs, goes on.
+  const itimerval off{};
+  setitimer(ITIMER_PROF, &off, nullptr);
 #endif
   for (const Class& c : classes) {
     if (argc < 2 || same(argv[1], c.name))
