@@ -18,6 +18,8 @@
 //                       sequence take both ends of the others
 //   routine-only        the 32-bit core, compiled with the checks and the same
 //                       in every variant, is left to the shipped build's sweep
+//   to-nearest          the directed modes are left to the shipped build's
+//                       sweep; the modes check still takes the table in each
 #include <cstdint>
 
 #include "checks/checks.h"
@@ -193,8 +195,13 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
       scope.adjusted_only = true;
     } else if (same(arguments[i], "routine-only")) {
       scope.core32 = false;
+    } else if (same(arguments[i], "to-nearest")) {
+      if (mode != Mode::to_nearest) {
+        report.skip(Line() << name_of(mode) << ": left to the shipped module's sweep (to-nearest)");
+        return;
+      }
     } else {
-      report.fail(Line() << "no scope " << arguments[i] << ": directed-adjusted, adjusted or routine-only");
+      report.fail(Line() << "no scope " << arguments[i] << ": directed-adjusted, adjusted, routine-only or to-nearest");
       return;
     }
   }
