@@ -29,11 +29,11 @@ function(test_program name suite module)
   target_link_libraries(${name} PRIVATE ${module} lroundf_checks_${suite} test_support)
 endfunction()
 
-# hosted_checks([VARIANT <name>] [SCOPE <scope>] [NO_SWEEP]): the checks and
+# hosted_checks([VARIANT <name>]): the checks and
 # GoogleTest's own tests of one module, the shipped one or a variant's, whose
 # tests' names are prefixed with the variant's.
 function(hosted_checks)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "NO_SWEEP" "VARIANT;SCOPE" "")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "VARIANT" "")
   set(module lroundf_object)
   set(suffix "")
   set(prefix "")
@@ -55,11 +55,7 @@ function(hosted_checks)
     test_program(call_sequence_test${suffix} calls ${module})
     target_link_libraries(call_sequence_test${suffix} PRIVATE lroundf_trace)
   endif()
-  set(no_sweep "")
-  if(arg_NO_SWEEP)
-    set(no_sweep NO_SWEEP)
-  endif()
-  lroundf_checks(PROGRAM ${program} ${sequence} PREFIX "${prefix}" SCOPE "${arg_SCOPE}" ${no_sweep})
+  lroundf_checks(PROGRAM ${program} ${sequence} PREFIX "${prefix}")
   # The 32-bit core is compiled with the tests, the same beside every module.
   set(suites Linkage)
   if(NOT arg_VARIANT)
@@ -71,9 +67,7 @@ function(hosted_checks)
   endforeach()
 endfunction()
 
-# The shipped module, swept in full but where LROUNDF_SWEEP_SCOPE narrows it
-# (the sanitize preset's directed-adjusted).
-hosted_checks(SCOPE "${LROUNDF_SWEEP_SCOPE}")
+hosted_checks()
 
 if(NOT CMAKE_CROSSCOMPILING)
   # The exact model against MPFR.
@@ -85,8 +79,8 @@ if(NOT CMAKE_CROSSCOMPILING)
 endif()
 
 if(TARGET lroundf_clang)
-  # clang's module for a cross target: all but the sweep.
-  hosted_checks(VARIANT clang NO_SWEEP)
+  # clang's module for a cross target.
+  hosted_checks(VARIANT clang)
 endif()
 
 if(LROUNDF_PROFILE AND gprof)

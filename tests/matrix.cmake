@@ -1,9 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The build matrix: the module as GCC and clang compile it at -O0, -O2 and
-# -Os, each object under the symbol check and the checks.  Their arithmetic
-# is the shipped build's own, so their sweep takes every word in round to
-# nearest and the adjusted class, the one the mode can reach, in the directed
-# modes, and leaves the 32-bit core to the shipped module's sweep.
+# -Os, each object under the symbol check and the checks.
 lroundf_find_tool(LROUNDF_GXX g++ g++)
 foreach(compiler gcc clang)
   if(compiler STREQUAL gcc)
@@ -30,6 +27,6 @@ foreach(compiler gcc clang)
     endif()
     lroundf_module(lroundf_${name} COMPILER ${path} OPT ${level} FLAGS ${flags})
     symbols_check(${name}:object_symbols lroundf_${name})
-    hosted_checks(VARIANT ${name} SCOPE directed-adjusted,routine-only)
+    hosted_checks(VARIANT ${name})
   endforeach()
 endforeach()

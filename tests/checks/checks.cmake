@@ -37,9 +37,14 @@ function(lroundf_check name label timeout)
                    PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: ")
 endfunction()
 
-# How the shipped module's sweep is narrowed, on either runner: in full but
-# where a preset says otherwise, with why (docs/testing.md).
-set(LROUNDF_SWEEP_SCOPE "" CACHE STRING "How the shipped module's sweep is narrowed (tests/checks/words.cpp)")
+# What the sweep proves of an object, the same for every object a build
+# makes: every word in round to nearest and, in each directed mode that takes
+# effect, the adjusted class, the one class whose code a rounding mode can
+# reach (docs/testing.md).  The settings are for a build that wants less.
+set(LROUNDF_SWEEP_SCOPE directed-adjusted CACHE STRING
+    "The shipped module's sweep: scope words of tests/checks/words.cpp, comma-separated")
+set(LROUNDF_VARIANT_SWEEP_SCOPE directed-adjusted CACHE STRING
+    "The sweep of every other object the build makes (the second compiler's, the matrix's)")
 
 # Seconds a test may take: quick ones, and one sweep of 2^28 words, natively
 # or under an emulator, on a loaded machine.
@@ -51,16 +56,21 @@ else()
   set(LROUNDF_SWEEP_TIMEOUT 600)
 endif()
 
-# lroundf_checks(PROGRAM <program> [SEQUENCE <program>] [PREFIX <variant:>]
-#                [SCOPE <scope>,...] [NO_SWEEP]): the checks' tests, the
-# same names on every runner, each prefixed with a variant's name.  PROGRAM
+# lroundf_checks(PROGRAM <program> [SEQUENCE <program>] [PREFIX <variant:>]):
+# the checks' tests, the same names on every runner, each prefixed with a variant's name.  PROGRAM
 # links the words suite, SEQUENCE the calls suite.  The sweep runs in 16
 # ranges of 2^28 words for each rounding mode, which CTest spreads over the
-# cores; SCOPE narrows it (words.cpp).
+# cores, in the scope of the settings above; a variant leaves the 32-bit core,
+# compiled with the checks, to the shipped module's sweep.
 function(lroundf_checks)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "NO_SWEEP" "PROGRAM;SEQUENCE;PREFIX;SCOPE" "")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "PROGRAM;SEQUENCE;PREFIX" "")
   set(p "${arg_PREFIX}")
-  string(REPLACE "," ";" scope "${arg_SCOPE}")
+  if(p)
+    string(REPLACE "," ";" scope "${LROUNDF_VARIANT_SWEEP_SCOPE},routine-only")
+  else()
+    string(REPLACE "," ";" scope "${LROUNDF_SWEEP_SCOPE}")
+  endif()
+  list(REMOVE_ITEM scope "")
   set(modes to_nearest upward downward toward_zero)
   lroundf_check(${p}table quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} table)
   lroundf_check(${p}model quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} model)
@@ -74,9 +84,6 @@ function(lroundf_checks)
     if(runtime_calls)
       lroundf_check(${p}recorder quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} recorder)
     endif()
-  endif()
-  if(arg_NO_SWEEP)
-    return()
   endif()
   foreach(mode IN LISTS modes)
     foreach(digit 0 1 2 3 4 5 6 7 8 9 a b c d e f)
