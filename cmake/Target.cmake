@@ -33,11 +33,16 @@ function(lroundf_declared prefix)
 endfunction()
 
 # A misspelt option or declaration would otherwise change nothing, silently.
+# Inside a parent's build the prefix may be the parent's own too (a firmware
+# project's LROUNDF_SOURCE, say), whose names are not ours to judge.
 function(lroundf_check_names)
+  if(NOT PROJECT_IS_TOP_LEVEL)
+    return()
+  endif()
   get_cmake_property(names VARIABLES)
   list(FILTER names INCLUDE REGEX "^LROUNDF_")
-  set(known LROUNDF_TARGET LROUNDF_PROFILE LROUNDF_TESTS LROUNDF_INSTALL LROUNDF_MATRIX LROUNDF_LINT
-            LROUNDF_WERROR LROUNDF_SWEEP_SCOPE LROUNDF_CLANG_SWEEP_SCOPE)
+  set(known LROUNDF_TARGET LROUNDF_CORE_FLAGS LROUNDF_PROFILE LROUNDF_TESTS LROUNDF_INSTALL LROUNDF_MATRIX LROUNDF_LINT
+            LROUNDF_WERROR LROUNDF_SWEEP_SCOPE LROUNDF_VARIANT_SWEEP_SCOPE)
   foreach(name IN LISTS names)
     if(NOT name IN_LIST known)
       message(FATAL_ERROR "${name} is not a setting of this project (they are: ${known})")

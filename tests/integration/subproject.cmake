@@ -6,7 +6,9 @@
 # - the module's own flags stay its own: the user's program has none of them;
 # - lroundf::object and lroundf::lroundf link, each ahead of libgcc and libm,
 #   and the programs get this lroundf;
-# - the user's install leaves the library out unless LROUNDF_INSTALL is on.
+# - the user's install leaves the library out unless LROUNDF_INSTALL is on;
+# - a setting of the user's own that bears the library's prefix
+#   (LROUNDF_SOURCE) is the user's business, not a misspelt option.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORKDIR})
 
@@ -36,7 +38,7 @@ foreach(case IN LISTS cases)
   list(GET fields 0 type)
   list(GET fields 1 level)
   set(build ${WORKDIR}/build-${type})
-  run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G "Unix Makefiles" -DLIBRARY_SOURCE=${LIBRARY_SOURCE}
+  run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G "Unix Makefiles" -DLROUNDF_SOURCE=${LIBRARY_SOURCE}
       -DCMAKE_BUILD_TYPE=${type} -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
   if(level STREQUAL shipped)
     file(STRINGS ${build}/CMakeCache.txt shipped REGEX "^CMAKE_CXX_FLAGS_RELWITHDEBINFO:")
