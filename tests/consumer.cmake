@@ -35,9 +35,12 @@ function(check_link_order build program)
   endif()
 endfunction()
 
-# consumer(<build> <configure argument>...): configures, builds and runs it.
+# consumer(<build> <configure argument>...): configures, builds and runs it,
+# with the toolchain and the flags of the build that made the install, which
+# may have come from the command line rather than the toolchain file.
 function(consumer build)
   set(configure -S ${SOURCE} -B ${build} -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
+                "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_ASM_FLAGS=${ASM_FLAGS}"
                 -DBOARD_SCRIPT=${BOARD_SCRIPT} -DBOARD_HOOK=${BOARD_HOOK} ${ARGN})
   if(TOOLCHAIN)
     list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
