@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The module compiled for another core (OTHER, for CORE) has the shipped
 # object's code: the same .text, the same relocations against it, and the same
-# build attributes but for the core's name.  Then the shipped build's suite
-# and its trace stand for that core too (tests/CMakeLists.txt).
+# build attributes but for the core's name; and the compiler links the same
+# runtime for it (its multilib).  Then the shipped build's suite and its trace
+# stand for that core too (tests/CMakeLists.txt).
 set(parts)
 foreach(object OBJECT OTHER)
   set(file ${${object}})
@@ -25,10 +26,13 @@ foreach(object OBJECT OTHER)
   set(${object}_attributes "${attributes}")
 endforeach()
 
+execute_process(COMMAND ${CXX} ${FLAGS} -print-multi-directory OUTPUT_VARIABLE OBJECT_runtime)
+execute_process(COMMAND ${CXX} ${FLAGS} -mcpu=${CORE} -print-multi-directory OUTPUT_VARIABLE OTHER_runtime)
+
 string(LENGTH "${OBJECT_text}" digits)
 math(EXPR bytes "${digits} / 2")
 set(differs)
-foreach(part text relocations attributes)
+foreach(part text relocations attributes runtime)
   if(NOT "${OBJECT_${part}}" STREQUAL "${OTHER_${part}}")
     list(APPEND differs ${part})
   endif()
@@ -39,5 +43,6 @@ if(differs)
                       "this build:\n${OBJECT_relocations}${OBJECT_attributes}\n${CORE}:\n${OTHER_relocations}"
                       "${OTHER_attributes}\nthe ${CORE} needs a build of its own, and its figures a trace of their own")
 endif()
-message(STATUS "compiled for ${CORE}: the same ${bytes} bytes of .text, relocations and attributes:\n"
-               "${OBJECT_relocations}")
+string(STRIP "${OBJECT_runtime}" runtime)
+message(STATUS "compiled for ${CORE}: the same ${bytes} bytes of .text, relocations and attributes, and the "
+               "runtime of the multilib ${runtime}:\n${OBJECT_relocations}")
