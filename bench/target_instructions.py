@@ -281,6 +281,8 @@ def main():
             differing.append(other)
     tables = {c: cores.CORES[c] for c in targets if cores.CORES.get(c) is not None}
     budgets = {}
+    if args.budgets and not os.path.isfile(args.budgets):
+        sys.exit(f"no budgets file {args.budgets}")
     if args.budgets:
         budgets = {c: budgets_of(args.budgets, t) for c, t in targets.items()}
         if not budgets[core]:
