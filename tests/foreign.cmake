@@ -26,7 +26,8 @@ endfunction()
 foreign_test(bare_metal_no_board 600 LROUNDF_EABI_GXX)
 # Hard-float flags after soft ones: no multilib matches, and configure stops.
 foreign_test(no_multilib 120 LROUNDF_EABI_GXX)
-# ARM Linux in Thumb-2, soft float, profiled, under qemu-arm: the whole suite.
+# ARM Linux in Thumb-2, soft float, profiled, under qemu-arm, with budgets of
+# its own (LROUNDF_BUDGETS): the whole suite.
 foreign_test(linux_thumb2 2400 LROUNDF_LINUX_GXX LROUNDF_QEMU_ARM)
 # A Cortex-M0+ of a user's, which no preset builds, profiled, on the micro:bit:
 # the quick tier, its budgets and its cycles by its own table; and budgets
