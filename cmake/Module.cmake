@@ -38,7 +38,8 @@ endif()
 set(LROUNDF_STACK_USAGE ${PROJECT_BINARY_DIR}/lroundf.su)
 
 # shipped_object(<target> <flag>...): the module compiled as the shipped one
-# is, by the build's compiler with its flags, and the flags given after them.
+# is, by the build's compiler with its flags and the caller's `profile`, and
+# the flags given after them.
 function(shipped_object target)
   add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
