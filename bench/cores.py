@@ -174,6 +174,37 @@ CORTEX_M0 = {
 }
 
 
+# -- Cortex-M0+: Cortex-M0+ Technical Reference Manual r0p1, DDI 0484C, table 3.1 -------------
+# The Cortex-M0's instruction set on a two-stage pipeline: a branch refills in one cycle
+# fewer, and the conventions above hold with those figures (B<cc> 2 taken, 1 not; `pop` with
+# `pc` 3 + N).  A single load or store is 2, and the table lets one that directly follows
+# another single load or store pipeline with it and take 1: nominal 2, low 1 there.  The
+# system instructions are not on the routine's path and the table is not read for them.
+SINGLE = {"load", "store", "store_imm"}
+
+
+def m0plus_transfer(s):
+    p = s.previous
+    return (1 if p is not None and p.kind in SINGLE else 2, 2, 2)
+
+
+CORTEX_M0PLUS = {
+    "alu": fixed(1),
+    "alu_pc": fixed(2),
+    "b": fixed(2),
+    "bcc": lambda s: fixed(2 if s.taken else 1)(s),
+    "bl": fixed(3),
+    "bx": fixed(2),
+    "bx_lr": fixed(2),
+    "load": m0plus_transfer,
+    "store": m0plus_transfer,
+    "store_imm": m0plus_transfer,
+    "multiple": lambda s: fixed(1 + transfers(s))(s),
+    "pop_pc": lambda s: fixed(3 + transfers(s))(s),
+    "mul": lambda s: (1, 1, 32),
+}
+
+
 # -- Cortex-M3: Cortex-M3 Technical Reference Manual r2p1 (Arm 100165_0201), table 3-1 and
 # section 3.3.2 (load/store timings) ------------------------------------------------------------
 # A taken branch is 1 + P, P the pipeline refill, 1 to 3.  Conventions, nominal (low, high):
@@ -274,6 +305,7 @@ CORTEX_M3 = {
 # compiler names that is not here is reported without cycles, as one mapped to None.
 CORES = {
     "cortex-m0": CORTEX_M0,
+    "cortex-m0plus": CORTEX_M0PLUS,
     "cortex-m3": CORTEX_M3,
     "cortex-m4": CORTEX_M3,
     "cortex-m7": None,

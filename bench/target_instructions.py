@@ -17,22 +17,22 @@ inside lroundf's symbol.
 
 Each executed instruction is priced by the core's timing table (cores.py),
 knowing whether it branched from the instruction executed after it; a core
-without a table gets instructions only.  The registers logged before each
-instruction give sp: the whole call's depth is the lowest sp of the call
-below sp at the entry, the routine's own frame the lowest that its own
-instructions left, printed beside what -fstack-usage says of the routine,
-compiled as the build compiles the module.  Also prints the size of the
-object's .text.
+without a table gets instructions only.  The trace is priced by another
+core's table too where the module compiled for that core is given and has
+the same code (--same-code), the Cortex-M0+ in the Cortex-M0's build.  The
+registers logged before each instruction give sp: the whole call's depth is
+the lowest sp of the call below sp at the entry, the routine's own frame the
+lowest that its own instructions left, printed beside what the build's
+-fstack-usage report says of the routine (--stack-usage).  Also prints the
+size of the object's .text.
 
 The log also lists each translated block's instructions (in_asm); a trace
 in which a counted block holds other than one is refused, since an emulator
 that ignored the request would have its blocks counted as instructions.
 """
 import argparse
-import json
 import os
 import re
-import shlex
 import subprocess
 import sys
 import tempfile
@@ -96,21 +96,21 @@ def hook_call(facts, program, hook):
 
 @dataclass
 class Call:
-    """One call: instructions, cycles (low, nominal, high) and the stack it took."""
+    """One call: instructions, cycles (low, nominal, high) by each core's table, and the stack it took."""
     counts: list = field(default_factory=lambda: [0, 0, 0, 0])  # own, hook, runtime, in lroundf
-    cycles: list = field(default_factory=lambda: [[0, 0, 0] for _ in range(3)])  # own, hook, runtime
+    cycles: dict = field(default_factory=dict)  # core: own, hook, runtime
     entry_sp: int = None
     own_sp: int = None    # the lowest sp that the routine's own instructions left
     lowest_sp: int = None  # the lowest sp of the whole call
-    unpriced: str = None  # why the cycles are not priced: an instruction the table lacks
+    unpriced: dict = field(default_factory=dict)  # core: why its cycles are not priced, an instruction it lacks
 
     def stack(self):
         return self.entry_sp - self.own_sp, self.entry_sp - self.lowest_sp
 
 
-def calls(emulator, program, klass, entry, runtime, instrumentation, table, one_insn_per_tb=True):
+def calls(emulator, program, klass, entry, runtime, instrumentation, tables, one_insn_per_tb=True):
     """Yields a Call for each call the driver makes; its cycles are priced by
-    `table` (cores.py), or left zero when it is None."""
+    each of `tables`, {core: its table in cores.py}."""
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "trace")
         env = {k: v for k, v in os.environ.items() if k not in ONE_INSN_PER_TB}
@@ -161,17 +161,20 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, table, one_
                 if call is not None and pending is not None:
                     done, category = pending
                     after_own = category == 0
-                    if table is not None and call.unpriced is None:
-                        step = cores.Step(done, pc != done.address + done.size, previous, pc,
-                                          first[pc].size if pc in first else 0)
+                    step = cores.Step(done, pc != done.address + done.size, previous, pc,
+                                      first[pc].size if pc in first else 0)
+                    for core, table in tables.items():
+                        if core in call.unpriced:
+                            continue
                         try:
-                            call.cycles[category] = [t + c for t, c in zip(call.cycles[category],
-                                                                           cores.price(table, step))]
+                            cost = cores.price(table, step)
                         except KeyError as e:
-                            call.unpriced = e.args[0]
+                            call.unpriced[core] = e.args[0]
+                            continue
+                        call.cycles[core][category] = [t + c for t, c in zip(call.cycles[core][category], cost)]
                     previous = done
                 if pc == entry and call is None:
-                    call = Call()
+                    call = Call(cycles={core: [[0, 0, 0] for _ in range(3)] for core in tables})
                     previous = None
                 if call is None:
                     continue
@@ -196,10 +199,12 @@ def spread(values):
 
 
 def priced(triples, exact):
-    """Cycles over a class's calls: exact, or nominal with the least low and the most high."""
+    """Cycles over a class's calls: exact, or nominal with the least low and the most high
+    where they differ."""
     lows, nominals, highs = zip(*triples)
     if exact:
         assert lows == nominals == highs
+    if exact or lows == nominals == highs:
         return spread(nominals)
     return f"{spread(nominals)} ({min(lows)}-{max(highs)})"
 
@@ -213,21 +218,22 @@ def target_of(facts):
     return found.get("cpu") or found.get("arch", "unknown"), found.get("float-abi", "soft")
 
 
-def stack_usage(build):
-    """What -fstack-usage says of lroundf, compiled as the build compiles the module."""
-    with open(os.path.join(build, "compile_commands.json")) as f:
-        command = next(e for e in json.load(f) if e["file"].endswith("src/lroundf.cpp") and
-                       "lroundf_object" in e.get("output", e["command"]))
-    words = shlex.split(command["command"])
-    with tempfile.TemporaryDirectory() as tmp:
-        out = words.index("-o")
-        words[out + 1] = os.path.join(tmp, "lroundf.o")
-        subprocess.run([*words, "-fstack-usage"], check=True, cwd=command["directory"])
-        with open(os.path.join(tmp, "lroundf.su")) as f:
-            for line in f:
-                if "lroundf(float)" in line:
-                    return int(line.split("\t")[1])
-    sys.exit("-fstack-usage gave no line for lroundf")
+def stack_usage(path):
+    """What the build's -fstack-usage report (cmake/Module.cmake) says of lroundf: lines of
+    `file:line:column:function<tab>bytes<tab>qualifiers`, the function as GCC or clang names it."""
+    with open(path) as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) == 3 and re.search(r"\blroundf\b", fields[0].rsplit(":", 1)[-1]):
+                return int(fields[1])
+    sys.exit(f"{path} has no line for lroundf")
+
+
+def code_of(facts, path):
+    """An object's .text, its bytes and its relocations, as objdump prints them."""
+    dump = subprocess.run([facts["objdump"], "-s", "-r", "-j", ".text", path], check=True, capture_output=True,
+                          text=True).stdout
+    return [line for line in dump.splitlines() if "file format" not in line]
 
 
 def budgets_of(path, target):
@@ -248,6 +254,10 @@ def main():
     ap.add_argument("--facts", required=True, help="the build's target.env: its compiler, flags, tools and hook")
     ap.add_argument("--emulator", required=True, help="how to run it: the build's emulate script")
     ap.add_argument("--object", required=True, help="the module's object, whose .text size is printed")
+    ap.add_argument("--stack-usage", help="the module's -fstack-usage report, printed beside the measured frame")
+    ap.add_argument("--same-code", action="append", default=[], metavar="CORE=OBJECT",
+                    help="the module compiled for another core: where its code is the object's, the trace is "
+                         "priced by that core's table too, and held to its budgets where the file has them")
     ap.add_argument("--budgets", help="fail when an own figure exceeds the target's line in this file")
     ap.add_argument("--whole-blocks", action="store_true",
                     help="trace whole translation blocks, without one instruction per block: the counter "
@@ -260,18 +270,31 @@ def main():
     instrumentation = hook_call(facts, args.program, facts["profile_hook"])
     target = target_of(facts)
     core = target[0]
-    table = cores.CORES.get(core)
-    exact = core in cores.EXACT
-    budgets = None
+    # The cores whose cycles the trace gives: the build's own, then those of the same code.
+    targets = {core: target}
+    differing = []
+    for item in args.same_code:
+        other, _, path = item.partition("=")
+        if code_of(facts, path) == code_of(facts, args.object):
+            targets[other] = (other, *target[1:])
+        else:
+            differing.append(other)
+    tables = {c: cores.CORES[c] for c in targets if cores.CORES.get(c) is not None}
+    budgets = {}
+    if args.budgets and not os.path.isfile(args.budgets):
+        sys.exit(f"no budgets file {args.budgets}")
     if args.budgets:
-        budgets = budgets_of(args.budgets, target)
-        if not budgets:
-            print(f"SKIPPED: {args.budgets} keeps no figures for {' '.join(target)}")
-            sys.exit(1 if os.environ.get("CI") else 0)
+        budgets = {c: budgets_of(args.budgets, t) for c, t in targets.items()}
+        if not budgets[core]:
+            why = f"{args.budgets} keeps no figures for {' '.join(target)}"
+            if os.environ.get("CI"):
+                sys.exit(f"FAILED: {why}, and CI runs the whole suite")
+            print(f"SKIPPED: {why}")
+            sys.exit(0)
     # Every class is measured before a figure is printed.
     measured = {}
     for klass in CLASSES:
-        rows = list(calls(args.emulator, args.program, klass, entry, runtime, instrumentation, table,
+        rows = list(calls(args.emulator, args.program, klass, entry, runtime, instrumentation, tables,
                           not args.whole_blocks))
         if not rows:
             sys.exit(f"{args.program}: no call of lroundf from drive_calls in the trace of {klass}")
@@ -285,53 +308,63 @@ def main():
         total = [sum(r.counts[:3]) for r in rows]
         print(f"| {klass} | {len(rows)} | {spread(own)} | {spread(hook)} | {spread(rt)} | {spread(total)} "
               f"| {spread(inside)} |")
-    unpriced = next((r.unpriced for rows in measured.values() for r in rows if r.unpriced), None)
-    if unpriced:
-        print(f"\ncycles of {core}: not priced; {unpriced}")
-    elif table is None:
-        why = ("no published table fixes its timing of a trace" if core in cores.CORES else
-               "bench/cores.py has no timing table for it")
-        print(f"\ncycles of {core}: none; {why}")
-    else:
-        print(f"\ncycles ({core}, zero wait states, " +
-              ("exact" if exact else "nominal (least low-most high)") + "):")
-        print("| class | own | hook | runtime | total |")
-        print("|---|---:|---:|---:|---:|")
-        for klass, rows in measured.items():
-            total = [[sum(t) for t in zip(*r.cycles)] for r in rows]
-            print(f"| {klass} | " + " | ".join(priced([r.cycles[k] for r in rows], exact) for k in range(3)) +
-                  f" | {priced(total, exact)} |")
-    usage = stack_usage(os.path.dirname(os.path.abspath(args.facts)))
+    unpriced = {}
+    for c in targets:
+        same = "" if c == core else ", the same code"
+        unpriced[c] = next((r.unpriced[c] for rows in measured.values() for r in rows if c in r.unpriced), None)
+        if unpriced[c]:
+            print(f"\ncycles of {c}: not priced; {unpriced[c]}")
+        elif c not in tables:
+            why = ("no published table fixes its timing of a trace" if c in cores.CORES else
+                   "bench/cores.py has no timing table for it")
+            print(f"\ncycles of {c}: none; {why}")
+        else:
+            exact = c in cores.EXACT
+            print(f"\ncycles ({c}{same}, zero wait states, " +
+                  ("exact" if exact else "nominal (least low-most high)") + "):")
+            print("| class | own | hook | runtime | total |")
+            print("|---|---:|---:|---:|---:|")
+            for klass, rows in measured.items():
+                total = [[sum(t) for t in zip(*r.cycles[c])] for r in rows]
+                print(f"| {klass} | " + " | ".join(priced([r.cycles[c][k] for r in rows], exact) for k in range(3)) +
+                      f" | {priced(total, exact)} |")
+    for c in differing:
+        print(f"\ncycles of {c}: not priced; the module compiled for it differs from this build's: "
+              f"the {c} needs a build of its own")
     print("\nstack, bytes below sp at the call:")
     print("| class | own frame | whole call |")
     print("|---|---:|---:|")
     for klass, rows in measured.items():
         own, whole = zip(*(r.stack() for r in rows))
         print(f"| {klass} | {spread(own)} | {spread(whole)} |")
-    print(f"-fstack-usage of lroundf: {usage} bytes")
+    if args.stack_usage:
+        print(f"-fstack-usage of lroundf: {stack_usage(args.stack_usage)} bytes")
     headers = subprocess.run([facts["objdump"], "-h", args.object], check=True, capture_output=True,
                              text=True).stdout
     text = next(int(f[2], 16) for f in map(str.split, headers.splitlines()) if len(f) > 2 and f[1] == ".text")
     print(f"\n.text of {args.object}: {text} bytes")
 
-    if budgets is not None:
+    if args.budgets:
         over = []
-        for figure, limits in budgets.items():
-            for klass, limit in zip(CLASSES, limits):
-                rows = measured[klass]
-                if figure == "own-instructions":
-                    value = max(r.counts[0] for r in rows)
-                elif figure == "own-cycles":
-                    if table is None or unpriced:
-                        sys.exit(f"{args.budgets}: own cycles for {core}, whose cycles are not priced")
-                    value = max(r.cycles[0][1] for r in rows)
-                else:
-                    sys.exit(f"{args.budgets}: no figure {figure} (own-instructions, own-cycles)")
-                if value > limit:
-                    over.append(f"{klass} {figure} {value}, over its budget of {limit}")
+        for c, lines in budgets.items():
+            for figure, limits in lines.items():
+                for klass, limit in zip(CLASSES, limits):
+                    rows = measured[klass]
+                    if figure == "own-instructions":
+                        value = max(r.counts[0] for r in rows)
+                    elif figure == "own-cycles":
+                        if c not in tables or unpriced[c]:
+                            sys.exit(f"{args.budgets}: own cycles for {c}, whose cycles are not priced")
+                        value = max(r.cycles[c][0][1] for r in rows)
+                    else:
+                        sys.exit(f"{args.budgets}: no figure {figure} (own-instructions, own-cycles)")
+                    if value > limit:
+                        over.append(f"{klass} {figure} {value}" + ("" if c == core else f" of {c}") +
+                                    f", over its budget of {limit}")
         if over:
             sys.exit(f"{args.program}: " + "; ".join(over) + f" ({args.budgets})")
-        print(f"within the budgets of {args.budgets}")
+        held = ", ".join(" ".join(targets[c]) for c, lines in budgets.items() if lines)
+        print(f"within the budgets of {args.budgets} ({held})")
 
 
 if __name__ == "__main__":

@@ -34,15 +34,42 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES AND NOT CMAKE_CXX_FLAG
   message(STATUS "lroundf: no build type, so the module is compiled at ${LROUNDF_SHIPPED_LEVEL}, as shipped")
 endif()
 
-# lroundf_module(<target> [COMPILER <c++> OPT <level> [FLAGS ...] [PROFILE_FLAGS ...]])
+# Where the build puts the module's -fstack-usage report, beside it.
+set(LROUNDF_STACK_USAGE ${PROJECT_BINARY_DIR}/lroundf.su)
+
+# shipped_object(<target> <flag>...): the module compiled as the shipped one
+# is, by the build's compiler with its flags and the caller's `profile`, and
+# the flags given after them.
+function(shipped_object target)
+  add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+                                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
+  target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS}
+                                           $<$<CXX_COMPILER_ID:GNU>:${LROUNDF_GNU_CODE_FLAGS}> ${profile} ${ARGN})
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+endfunction()
+
+# copy_object(<target> <object> <file>): <object> copied to <file>, built by
+# <target>_file, whatever the generator's layout and the target's suffix.
+function(copy_object target object file)
+  add_custom_command(OUTPUT ${file} COMMAND ${CMAKE_COMMAND} -E copy ${object} ${file}
+                     DEPENDS $<TARGET_OBJECTS:${target}> VERBATIM)
+  add_custom_target(${target}_file ALL DEPENDS ${file})
+  add_dependencies(${target}_file ${target})
+endfunction()
+
+# lroundf_module(<target> [COMPILER <c++> OPT <level> | SHIPPED] [FLAGS ...] [PROFILE_FLAGS ...])
 # The module as a target that programs link, which brings its object (ahead
 # of every library) and the public header; its file is the target's
-# LROUNDF_MODULE_FILE.  Without COMPILER it is the shipped module, compiled
-# by the build's compiler, at build/lroundf.o too; with one, a variant at
-# build/variants/<target>.o.  PROFILE_FLAGS replace -pg for a compiler that
-# spells it otherwise.
+# LROUNDF_MODULE_FILE.  Without COMPILER or SHIPPED it is the shipped module,
+# compiled by the build's compiler, at build/lroundf.o too; with either, a
+# variant at build/variants/<target>.o: by another compiler at another level,
+# or compiled as the shipped module is with FLAGS after the build's own (for
+# another core of the same code).  PROFILE_FLAGS replace -pg for a compiler
+# that spells it otherwise.
 function(lroundf_module target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "COMPILER;OPT" "FLAGS;PROFILE_FLAGS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SHIPPED" "COMPILER;OPT" "FLAGS;PROFILE_FLAGS")
   set(source ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
   set(profile)
   if(LROUNDF_PROFILE)
@@ -52,19 +79,35 @@ function(lroundf_module target)
     endif()
   endif()
 
+  if(arg_SHIPPED)
+    set(out ${PROJECT_BINARY_DIR}/variants/${target}.o)
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
+    shipped_object(${target}_object ${arg_FLAGS})
+    set_target_properties(${target}_object PROPERTIES CXX_CLANG_TIDY "")
+    copy_object(${target}_object $<TARGET_OBJECTS:${target}_object> ${out})
+    add_library(${target} INTERFACE)
+    add_dependencies(${target} ${target}_object_file)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/include)
+    target_link_libraries(${target} INTERFACE ${out})
+    set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out})
+    return()
+  endif()
+
   if(NOT arg_COMPILER)
-    add_library(${target} OBJECT ${source})
-    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
-                                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-    target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
-    target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS}
-                                             $<$<CXX_COMPILER_ID:GNU>:${LROUNDF_GNU_CODE_FLAGS}> ${profile})
-    set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF LROUNDF_MODULE_FILE ${LROUNDF_MODULE})
-    add_custom_command(OUTPUT ${LROUNDF_MODULE}
-      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE}
-      DEPENDS $<TARGET_OBJECTS:${target}> VERBATIM)
-    add_custom_target(${target}_file ALL DEPENDS ${LROUNDF_MODULE})
-    add_dependencies(${target}_file ${target})
+    shipped_object(${target})
+    set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${LROUNDF_MODULE})
+    copy_object(${target} $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE})
+    # -fstack-usage's report is a build output, from a second compile: GCC
+    # records the switch in the object's debug information (DW_AT_producer),
+    # so the shipped object is compiled without it.  It goes where the object
+    # would, its suffix for the object's.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+      shipped_object(${target}_stack_usage -fstack-usage)
+      set_target_properties(${target}_stack_usage PROPERTIES CXX_CLANG_TIDY "")
+      copy_object(${target}_stack_usage
+                  $<PATH:REPLACE_EXTENSION,LAST_ONLY,$<TARGET_OBJECTS:${target}_stack_usage>,.su>
+                  ${LROUNDF_STACK_USAGE})
+    endif()
     return()
   endif()
 

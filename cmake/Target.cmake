@@ -42,7 +42,8 @@ function(lroundf_check_names)
   get_cmake_property(names VARIABLES)
   list(FILTER names INCLUDE REGEX "^LROUNDF_")
   set(known LROUNDF_TARGET LROUNDF_CORE_FLAGS LROUNDF_PROFILE LROUNDF_TESTS LROUNDF_INSTALL LROUNDF_MATRIX LROUNDF_LINT
-            LROUNDF_WERROR LROUNDF_SWEEP_SCOPE LROUNDF_VARIANT_SWEEP_SCOPE)
+            LROUNDF_WERROR LROUNDF_SWEEP_SCOPE LROUNDF_VARIANT_SWEEP_SCOPE
+            LROUNDF_BUDGETS)
   foreach(name IN LISTS names)
     if(NOT name IN_LIST known)
       message(FATAL_ERROR "${name} is not a setting of this project (they are: ${known})")

@@ -5,6 +5,7 @@
 lroundf_find_tool(LROUNDF_EABI_GXX arm-none-eabi-g++ gcc-arm-none-eabi)
 lroundf_find_tool(LROUNDF_LINUX_GXX arm-linux-gnueabi-g++ g++-arm-linux-gnueabi)
 lroundf_find_tool(LROUNDF_QEMU_ARM qemu-arm qemu-user)
+lroundf_find_tool(LROUNDF_QEMU_SYSTEM_ARM qemu-system-arm qemu-system-arm)
 
 # foreign_test(<case> <timeout> <tool var>...)
 function(foreign_test case timeout)
@@ -25,5 +26,10 @@ endfunction()
 foreign_test(bare_metal_no_board 600 LROUNDF_EABI_GXX)
 # Hard-float flags after soft ones: no multilib matches, and configure stops.
 foreign_test(no_multilib 120 LROUNDF_EABI_GXX)
-# ARM Linux in Thumb-2, soft float, profiled, under qemu-arm: the whole suite.
+# ARM Linux in Thumb-2, soft float, profiled, under qemu-arm, with budgets of
+# its own (LROUNDF_BUDGETS): the whole suite.
 foreign_test(linux_thumb2 2400 LROUNDF_LINUX_GXX LROUNDF_QEMU_ARM)
+# A Cortex-M0+ of a user's, which no preset builds, profiled, on the micro:bit:
+# the quick tier, its budgets and its cycles by its own table; and budgets
+# given from outside the tree (LROUNDF_BUDGETS) are the ones held.
+foreign_test(cortex_m0plus 1200 LROUNDF_EABI_GXX LROUNDF_QEMU_SYSTEM_ARM)
