@@ -37,10 +37,12 @@ endfunction()
 
 # consumer(<build> <configure argument>...): configures, builds and runs it,
 # with the toolchain and the flags of the build that made the install, which
-# may have come from the command line rather than the toolchain file.
+# may have come from the command line rather than the toolchain file, and the
+# core's flags that the project's own toolchain files read.
 function(consumer build)
   set(configure -S ${SOURCE} -B ${build} -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
                 "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_ASM_FLAGS=${ASM_FLAGS}"
+                "-DLROUNDF_CORE_FLAGS=${CORE_FLAGS}"
                 -DBOARD_SCRIPT=${BOARD_SCRIPT} -DBOARD_HOOK=${BOARD_HOOK} ${ARGN})
   if(TOOLCHAIN)
     list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
