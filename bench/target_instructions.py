@@ -81,11 +81,11 @@ def entry_of(facts, program, symbol):
 
 def hook_call(facts, program, hook):
     """Addresses of `push {lr}; bl hook` inside lroundf (blx where the hook is
-    in the other instruction set)."""
+    in the other instruction set; clang's push is stmfd's encoding in ARM state)."""
     dump = subprocess.run([facts["objdump"], "-d", "--no-show-raw-insn", "--disassemble=lroundf", program],
                           check=True, capture_output=True, text=True).stdout
     for line in dump.splitlines():
-        m = re.match(r"\s*([0-9a-f]+):\s+push\s+\{lr\}", line)
+        m = re.match(r"\s*([0-9a-f]+):\s+(push|stmfd\s+sp!,)\s+\{lr\}", line)
         if m:
             push = int(m.group(1), 16)
         m = re.match(r"\s*([0-9a-f]+):\s+blx?\s+[0-9a-f]+ <" + re.escape(hook) + ">", line)
@@ -205,16 +205,14 @@ def priced(triples, exact):
 
 
 def target_of(facts):
-    """The core as the compiler names it (-mcpu=), or its architecture, with the float ABI:
-    what the budgets are kept for."""
-    options = subprocess.run([facts["cxx"], *facts["cxx_flags"].split(), "-Q", "--help=target"], check=True,
-                             capture_output=True, text=True).stdout
-    found = dict(re.findall(r"^\s+-m(cpu|arch|float-abi)=\s+(\S*)$", options, re.M))
-    return found.get("cpu") or found.get("arch", "unknown"), found.get("float-abi", "soft")
+    """The compiler, the core (-mcpu=) or else the architecture, and the float ABI, as the
+    build found them (cmake/Target.cmake): what the budgets are kept for."""
+    return facts["compiler"], facts["core"] or "unknown", facts["float_abi"] or "soft"
 
 
 def stack_usage(build):
-    """What -fstack-usage says of lroundf, compiled as the build compiles the module."""
+    """What -fstack-usage says of lroundf, compiled as the build compiles the module; GCC
+    names the routine as declared, clang by its symbol."""
     with open(os.path.join(build, "compile_commands.json")) as f:
         command = next(e for e in json.load(f) if e["file"].endswith("src/lroundf.cpp") and
                        "lroundf_object" in e.get("output", e["command"]))
@@ -225,20 +223,20 @@ def stack_usage(build):
         subprocess.run([*words, "-fstack-usage"], check=True, cwd=command["directory"])
         with open(os.path.join(tmp, "lroundf.su")) as f:
             for line in f:
-                if "lroundf(float)" in line:
+                if re.search(r":(lroundf|[^:\t]* lroundf\(float\))\t", line):
                     return int(line.split("\t")[1])
     sys.exit("-fstack-usage gave no line for lroundf")
 
 
 def budgets_of(path, target):
     """The budgets written for the target, {figure: one per class}, from lines of
-    `core float-abi figure small adjusted integral saturated`."""
+    `compiler core float-abi figure small adjusted integral saturated`."""
     found = {}
     with open(path) as f:
         for line in f:
             fields = line.split("#")[0].split()
-            if fields and tuple(fields[:2]) == target:
-                found[fields[2]] = [int(v) for v in fields[3:7]]
+            if fields and tuple(fields[:3]) == target:
+                found[fields[3]] = [int(v) for v in fields[4:8]]
     return found
 
 
@@ -259,15 +257,18 @@ def main():
     entry = entry_of(facts, args.program, "lroundf")
     instrumentation = hook_call(facts, args.program, facts["profile_hook"])
     target = target_of(facts)
-    core = target[0]
+    core = target[1]
     table = cores.CORES.get(core)
     exact = core in cores.EXACT
     budgets = None
     if args.budgets:
         budgets = budgets_of(args.budgets, target)
         if not budgets:
+            # The test skips on "SKIPPED: " whatever the status: under CI it must fail instead.
+            if os.environ.get("CI"):
+                sys.exit(f"FAILED: {args.budgets} keeps no figures for {' '.join(target)}, and CI runs the whole suite")
             print(f"SKIPPED: {args.budgets} keeps no figures for {' '.join(target)}")
-            sys.exit(1 if os.environ.get("CI") else 0)
+            sys.exit(0)
     # Every class is measured before a figure is printed.
     measured = {}
     for klass in CLASSES:

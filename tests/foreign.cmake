@@ -5,17 +5,22 @@
 lroundf_find_tool(LROUNDF_EABI_GXX arm-none-eabi-g++ gcc-arm-none-eabi)
 lroundf_find_tool(LROUNDF_LINUX_GXX arm-linux-gnueabi-g++ g++-arm-linux-gnueabi)
 lroundf_find_tool(LROUNDF_QEMU_ARM qemu-arm qemu-user)
+lroundf_find_tool(LROUNDF_CLANG clang clang)
+lroundf_find_tool(LROUNDF_LINUX_HF_GXX arm-linux-gnueabihf-g++ g++-arm-linux-gnueabihf)
 
-# foreign_test(<case> <timeout> <tool var>...)
+# foreign_test(<case> <timeout> [TIER <label>] <tool var>...): TIER runs the
+# case's tests of that label alone.
 function(foreign_test case timeout)
-  foreach(tool IN LISTS ARGN)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIER" "")
+  foreach(tool IN LISTS arg_UNPARSED_ARGUMENTS)
     if(NOT ${tool})
       lroundf_missing_tool(foreign/${case} ${tool} ${${tool}_PACKAGE} LABELS foreign)
       return()
     endif()
   endforeach()
   add_test(NAME foreign/${case}
-    COMMAND ${CMAKE_COMMAND} -DCASE=${case} -DSOURCE=${PROJECT_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/foreign_build.cmake)
+    COMMAND ${CMAKE_COMMAND} -DCASE=${case} -DSOURCE=${PROJECT_SOURCE_DIR} -DTIER=${arg_TIER}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/foreign_build.cmake)
   # The whole suite runs inside, across every core.
   set_tests_properties(foreign/${case} PROPERTIES LABELS foreign TIMEOUT ${timeout} RUN_SERIAL TRUE)
 endfunction()
@@ -27,3 +32,12 @@ foreign_test(bare_metal_no_board 600 LROUNDF_EABI_GXX)
 foreign_test(no_multilib 120 LROUNDF_EABI_GXX)
 # ARM Linux in Thumb-2, soft float, profiled, under qemu-arm: the whole suite.
 foreign_test(linux_thumb2 2400 LROUNDF_LINUX_GXX LROUNDF_QEMU_ARM)
+# clang as the build's compiler for ARM Linux, profiled, with GCC's libraries:
+# Thumb-2 hard float and ARM-state soft float, their quick tier.
+foreach(case thumb2_hard arm_soft)
+  set(gxx LROUNDF_LINUX_HF_GXX)
+  if(case STREQUAL arm_soft)
+    set(gxx LROUNDF_LINUX_GXX)
+  endif()
+  foreign_test(linux_clang_${case} 900 TIER quick LROUNDF_CLANG ${gxx} LROUNDF_QEMU_ARM)
+endforeach()

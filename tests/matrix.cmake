@@ -5,6 +5,7 @@
 # nearest and the adjusted class, the one the mode can reach, in the directed
 # modes, and leaves the 32-bit core to the shipped module's sweep.
 lroundf_find_tool(LROUNDF_GXX g++ g++)
+lroundf_find_tool(LROUNDF_CLANGXX clang++ clang)
 foreach(compiler gcc clang)
   if(compiler STREQUAL gcc)
     set(path ${LROUNDF_GXX})
