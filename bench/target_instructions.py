@@ -63,9 +63,7 @@ def facts_of(path):
 
 
 def libgcc_symbols(facts):
-    libgcc = subprocess.run([facts["cxx"], *facts["cxx_flags"].split(), "-print-libgcc-file-name"], check=True,
-                            capture_output=True, text=True).stdout.strip()
-    nm = subprocess.run([facts["nm"], "--defined-only", libgcc], check=True,
+    nm = subprocess.run([facts["nm"], "--defined-only", facts["libgcc"]], check=True,
                         capture_output=True, text=True).stdout
     return {line.split()[-1] for line in nm.splitlines() if len(line.split()) == 3}
 

@@ -203,7 +203,7 @@ set(board_tests ${bare_metal})
 set(board ${declared_BOARD})
 set(linker_script)
 if(bare_metal)
-  if(NOT macro___ARM_ARCH_PROFILE EQUAL 77 AND LROUNDF_TESTS)  # 'M'
+  if(NOT macro___ARM_ARCH_PROFILE MATCHES "^(77|'M')$" AND LROUNDF_TESTS)  # GCC's 'M', and clang's
     message(FATAL_ERROR "The board runner starts M-profile cores, and ${triple} ${compiler_flags} is not one; "
                         "-DLROUNDF_TESTS=OFF builds the module alone")
   endif()
@@ -395,6 +395,40 @@ if(arm_eabi)
   endif()
 endif()
 
+# clang's driver brings no C++ library, linker or runtime for bare metal:
+# the toolchain file gives it GCC's C++ headers, lld and GCC's
+# multilib libgcc, and GCC's EABI (memcpy and memset, which the board's
+# runtime defines, where the AEABI's __aeabi_memcpy4 would be called).  A
+# program that takes a C++ header and libgcc's addition must build and link.
+if(compiler STREQUAL clang AND bare_metal AND LROUNDF_TESTS)
+  set(probe ${PROJECT_BINARY_DIR}/CMakeFiles/lroundf_probe)
+  file(WRITE ${probe}.cpp "#include <cstdint>\nextern \"C\" double __aeabi_dadd(double, double);\n"
+                          "extern \"C\" void _start() { __aeabi_dadd(1, std::uint8_t{2}); }\n")
+  separate_arguments(link_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} ${link_flags} -fno-exceptions -nostdlib
+                          ${probe}.cpp -lgcc -o ${probe} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(rc)
+    set(gcc "${gnu_triple}-gcc <flags>")
+    set(headers "<the /c++/ and ${gnu_triple}/include directories that ${gcc} -E -v -x c++ /dev/null lists>")
+    set(libgcc_dir "<the directory of ${gcc} -print-libgcc-file-name>")
+    if(second_cxx)
+      execute_process(COMMAND ${second_cxx} ${second_flags} -E -v -x c++ /dev/null ERROR_VARIABLE search)
+      string(REGEX MATCHALL "\n [^\n]*(/c\\+\\+/|/${gnu_triple}/include)[^\n]*" dirs "${search}")
+      list(TRANSFORM dirs STRIP)
+      list(TRANSFORM dirs PREPEND "-isystem ")
+      string(REPLACE ";" " " headers "${dirs}")
+      execute_process(COMMAND ${second_cxx} ${second_flags} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                      OUTPUT_STRIP_TRAILING_WHITESPACE)
+      get_filename_component(libgcc_dir ${libgcc} DIRECTORY)
+    endif()
+    message(FATAL_ERROR "clang for ${gnu_triple} cannot build and link a program with these flags:\n${out}\n"
+                        "It needs GCC's C++ headers (libstdc++-arm-none-eabi-dev), "
+                        "lld (lld) and GCC's multilib libgcc (gcc-arm-none-eabi), given in the toolchain file:\n"
+                        "  C++ flags: ${headers} -meabi gnu\n  C and assembler flags: -meabi gnu\n"
+                        "  linker flags: -fuse-ld=lld -L${libgcc_dir}\n(docs/targets.md)")
+  endif()
+endif()
+
 set(expected_undefined ${runtime_calls})
 if(LROUNDF_PROFILE)
   list(APPEND expected_undefined ${profile_hook})
@@ -420,6 +454,14 @@ find_program(target_objdump ${gnu_triple}-objdump NO_CACHE)
 if(NOT target_objdump)
   set(target_objdump ${CMAKE_OBJDUMP})
 endif()
+# The libgcc the programs link: on bare metal clang knows none of its own,
+# and GCC's multilib for the same flags is the one.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT IS_ABSOLUTE "${libgcc}" AND second_compiler STREQUAL gcc AND second_cxx)
+  execute_process(COMMAND ${second_cxx} ${second_flags} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
 string(REPLACE ";" " " flags_text "${compiler_flags}")
 string(REPLACE ";" " " runtime_text "${runtime_calls}")
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/target.env CONTENT [=[
@@ -433,4 +475,5 @@ nm='@CMAKE_NM@'
 objdump='@target_objdump@'
 profile_hook='@profile_hook@'
 runtime_calls='@runtime_text@'
+libgcc='@libgcc@'
 ]=] @ONLY)

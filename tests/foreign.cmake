@@ -41,3 +41,7 @@ foreach(case thumb2_hard arm_soft)
   endif()
   foreign_test(linux_clang_${case} 900 TIER quick LROUNDF_CLANG ${gxx} LROUNDF_QEMU_ARM)
 endforeach()
+# clang for a Cortex-M3 on its board, with GCC's headers and libgcc and lld.
+lroundf_find_tool(LROUNDF_LLD ld.lld lld)
+lroundf_find_tool(LROUNDF_QEMU_SYSTEM_ARM qemu-system-arm qemu-system-arm)
+foreign_test(bare_metal_clang 900 TIER quick LROUNDF_CLANG LROUNDF_EABI_GXX LROUNDF_LLD LROUNDF_QEMU_SYSTEM_ARM)

@@ -89,6 +89,36 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/${gnu})
 ")
+elseif(CASE STREQUAL bare_metal_clang)
+  # clang for a Cortex-M3 on its board, given what its driver lacks on bare
+  # metal as configure asks for it: GCC's C++ headers, lld, GCC's multilib
+  # libgcc, and GCC's EABI.
+  set(flags -mcpu=cortex-m3 -mthumb -mfloat-abi=soft)
+  execute_process(COMMAND arm-none-eabi-g++ ${flags} -E -v -x c++ /dev/null ERROR_VARIABLE search OUTPUT_QUIET)
+  string(REGEX MATCHALL "\n [^\n]*(/c\\+\\+/|/arm-none-eabi/include)[^\n]*" headers "${search}")
+  list(TRANSFORM headers STRIP)
+  list(TRANSFORM headers PREPEND "-isystem ")
+  string(REPLACE ";" " " headers "${headers}")
+  execute_process(COMMAND arm-none-eabi-gcc ${flags} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(libgcc ${libgcc} DIRECTORY)
+  string(REPLACE ";" " " flags "${flags} -meabi gnu")
+  file(WRITE ${toolchain} "
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_ASM_COMPILER clang)
+set(CMAKE_C_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_CXX_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_ASM_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_C_FLAGS_INIT \"${flags}\")
+set(CMAKE_CXX_FLAGS_INIT \"${flags} ${headers}\")
+set(CMAKE_ASM_FLAGS_INIT \"${flags}\")
+set(CMAKE_EXE_LINKER_FLAGS_INIT \"-fuse-ld=lld -L${libgcc}\")
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+set(LROUNDF_TARGET BOARD=mps2-an385)
+")
 else()
   message(FATAL_ERROR "no case ${CASE}")
 endif()
@@ -127,11 +157,17 @@ if(CASE STREQUAL bare_metal_no_board)
 else()
   run(tested ${CMAKE_CTEST_COMMAND} --test-dir ${build} -j ${jobs} ${tier} --output-on-failure -V)
   must("${tested_rc}" "${tested}" "ctest")
+  # What a GCC build proves of clang's profiled object, here of its own: the
+  # real profiler, or on the board the one lroundf, the hook first, the
+  # budgets, and GCC's object for the same target beside it.
+  set(proofs)
   if(CASE MATCHES "^linux_clang_")
-    # What a GCC build proves of clang's profiled object, here of its own:
-    # the real profiler, the hook first, the budgets, and GCC's object for the
-    # same target beside it.
-    foreach(test profiler call_sequence count_within_budgets gcc:object_attributes gcc:table)
+    set(proofs profiler)
+  elseif(CASE STREQUAL bare_metal_clang)
+    set(proofs linkage firmware)
+  endif()
+  if(proofs)
+    foreach(test ${proofs} call_sequence count_within_budgets gcc:object_attributes gcc:table)
       if(NOT tested MATCHES "Test *#[0-9]+: ${test} [.]+ *Passed")
         file(REMOVE_RECURSE ${dir})
         message(FATAL_ERROR "${test} did not run and pass:\n${tested}")
