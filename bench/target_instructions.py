@@ -63,9 +63,7 @@ def facts_of(path):
 
 
 def libgcc_symbols(facts):
-    libgcc = subprocess.run([facts["cxx"], *facts["cxx_flags"].split(), "-print-libgcc-file-name"], check=True,
-                            capture_output=True, text=True).stdout.strip()
-    nm = subprocess.run([facts["nm"], "--defined-only", libgcc], check=True,
+    nm = subprocess.run([facts["nm"], "--defined-only", facts["libgcc"]], check=True,
                         capture_output=True, text=True).stdout
     return {line.split()[-1] for line in nm.splitlines() if len(line.split()) == 3}
 
@@ -81,11 +79,11 @@ def entry_of(facts, program, symbol):
 
 def hook_call(facts, program, hook):
     """Addresses of `push {lr}; bl hook` inside lroundf (blx where the hook is
-    in the other instruction set)."""
+    in the other instruction set; clang's push is stmfd's encoding in ARM state)."""
     dump = subprocess.run([facts["objdump"], "-d", "--no-show-raw-insn", "--disassemble=lroundf", program],
                           check=True, capture_output=True, text=True).stdout
     for line in dump.splitlines():
-        m = re.match(r"\s*([0-9a-f]+):\s+push\s+\{lr\}", line)
+        m = re.match(r"\s*([0-9a-f]+):\s+(push|stmfd\s+sp!,)\s+\{lr\}", line)
         if m:
             push = int(m.group(1), 16)
         m = re.match(r"\s*([0-9a-f]+):\s+blx?\s+[0-9a-f]+ <" + re.escape(hook) + ">", line)
@@ -210,12 +208,9 @@ def priced(triples, exact):
 
 
 def target_of(facts):
-    """The core as the compiler names it (-mcpu=), or its architecture, with the float ABI:
-    what the budgets are kept for."""
-    options = subprocess.run([facts["cxx"], *facts["cxx_flags"].split(), "-Q", "--help=target"], check=True,
-                             capture_output=True, text=True).stdout
-    found = dict(re.findall(r"^\s+-m(cpu|arch|float-abi)=\s+(\S*)$", options, re.M))
-    return found.get("cpu") or found.get("arch", "unknown"), found.get("float-abi", "soft")
+    """The compiler, the core (-mcpu=) or else the architecture, and the float ABI, as the
+    build found them (cmake/Target.cmake): what the budgets are kept for."""
+    return facts["compiler"], facts["core"] or "unknown", facts["float_abi"] or "soft"
 
 
 def stack_usage(path):
@@ -238,13 +233,13 @@ def code_of(facts, path):
 
 def budgets_of(path, target):
     """The budgets written for the target, {figure: one per class}, from lines of
-    `core float-abi figure small adjusted integral saturated`."""
+    `compiler core float-abi figure small adjusted integral saturated`."""
     found = {}
     with open(path) as f:
         for line in f:
             fields = line.split("#")[0].split()
-            if fields and tuple(fields[:2]) == target:
-                found[fields[2]] = [int(v) for v in fields[3:7]]
+            if fields and tuple(fields[:3]) == target:
+                found[fields[3]] = [int(v) for v in fields[4:8]]
     return found
 
 
@@ -269,14 +264,14 @@ def main():
     entry = entry_of(facts, args.program, "lroundf")
     instrumentation = hook_call(facts, args.program, facts["profile_hook"])
     target = target_of(facts)
-    core = target[0]
+    core = target[1]
     # The cores whose cycles the trace gives: the build's own, then those of the same code.
     targets = {core: target}
     differing = []
     for item in args.same_code:
         other, _, path = item.partition("=")
         if code_of(facts, path) == code_of(facts, args.object):
-            targets[other] = (other, *target[1:])
+            targets[other] = (target[0], other, *target[2:])
         else:
             differing.append(other)
     tables = {c: cores.CORES[c] for c in targets if cores.CORES.get(c) is not None}

@@ -7,11 +7,40 @@
 set(LROUNDF_ARITHMETIC_FLAGS -fno-fast-math -ffp-contract=off -frounding-math)
 # A leaf routine of a math library: no exception tables, no unwind tables.
 set(LROUNDF_CODE_FLAGS -fno-exceptions -fno-asynchronous-unwind-tables)
-set(LROUNDF_PROFILE_FLAGS -pg)
 # GCC's scheduling before register allocation stretches the widened value's
 # live range on Thumb-2, and the Cortex-M3's frame then saves r4 and r5, which
 # end up unused: four registers where two do, 4 cycles on every class.
 set(LROUNDF_GNU_CODE_FLAGS -fno-schedule-insns)
+
+# lroundf_compiler_flags(<prefix> <compiler id>): what the module asks of one
+# compiler (GNU or Clang) on this target beside the flags above: <prefix>_CODE,
+# <prefix>_ARITHMETIC, which everything that takes the arithmetic flags takes
+# too, and <prefix>_PROFILE, its -pg.
+function(lroundf_compiler_flags prefix id)
+  set(code)
+  set(arithmetic)
+  set(profile -pg)
+  if(id STREQUAL GNU)
+    set(code ${LROUNDF_GNU_CODE_FLAGS})
+  elseif(id MATCHES "Clang" AND arm_eabi)
+    # clang has no rounding modes to honour on ARM and warns so of
+    # -frounding-math; the tests prove what it does.
+    set(arithmetic -Wno-unsupported-floating-point-opt)
+    # Its -pg calls mcount, and the GNU EABI's __gnu_mcount_nc only under
+    # "-meabi gnu".  On bare metal its driver drops a plain -pg, which the
+    # front end takes.
+    set(profile -meabi gnu -pg)
+    if(bare_metal)
+      set(profile -meabi gnu -Xclang -pg)
+    endif()
+  endif()
+  set(${prefix}_CODE ${code} PARENT_SCOPE)
+  set(${prefix}_ARITHMETIC ${arithmetic} PARENT_SCOPE)
+  set(${prefix}_PROFILE ${profile} PARENT_SCOPE)
+endfunction()
+# The build's compiler's, for the shipped module and every program it profiles.
+lroundf_compiler_flags(LROUNDF_COMPILER ${CMAKE_CXX_COMPILER_ID})
+set(LROUNDF_PROFILE_FLAGS ${LROUNDF_COMPILER_PROFILE})
 
 # Where the build puts the shipped module, build/<preset>/lroundf.o, whatever
 # the generator's layout and the target's object suffix.
@@ -45,8 +74,8 @@ function(shipped_object target)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
-  target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS}
-                                           $<$<CXX_COMPILER_ID:GNU>:${LROUNDF_GNU_CODE_FLAGS}> ${profile} ${ARGN})
+  target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS} ${LROUNDF_COMPILER_CODE}
+                                           ${profile} ${ARGN})
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
 endfunction()
 
@@ -59,24 +88,25 @@ function(copy_object target object file)
   add_dependencies(${target}_file ${target})
 endfunction()
 
-# lroundf_module(<target> [COMPILER <c++> OPT <level> | SHIPPED] [FLAGS ...] [PROFILE_FLAGS ...])
+# lroundf_module(<target> [COMPILER <c++> OPT <level> [ID <compiler id>] | SHIPPED] [FLAGS ...])
 # The module as a target that programs link, which brings its object (ahead
 # of every library) and the public header; its file is the target's
 # LROUNDF_MODULE_FILE.  Without COMPILER or SHIPPED it is the shipped module,
 # compiled by the build's compiler, at build/lroundf.o too; with either, a
 # variant at build/variants/<target>.o: by another compiler at another level,
 # or compiled as the shipped module is with FLAGS after the build's own (for
-# another core of the same code).  PROFILE_FLAGS replace -pg for a compiler
-# that spells it otherwise.
+# another core of the same code).  Another compiler takes the flags
+# lroundf_compiler_flags gives its ID, or -pg alone without one.
 function(lroundf_module target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SHIPPED" "COMPILER;OPT" "FLAGS;PROFILE_FLAGS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SHIPPED" "COMPILER;OPT;ID" "FLAGS")
   set(source ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
+  lroundf_compiler_flags(own "${arg_ID}")
+  if(NOT arg_COMPILER)
+    lroundf_compiler_flags(own ${CMAKE_CXX_COMPILER_ID})
+  endif()
   set(profile)
   if(LROUNDF_PROFILE)
-    set(profile ${LROUNDF_PROFILE_FLAGS})
-    if(arg_PROFILE_FLAGS)
-      set(profile ${arg_PROFILE_FLAGS})
-    endif()
+    set(profile ${own_PROFILE})
   endif()
 
   if(arg_SHIPPED)
@@ -115,7 +145,7 @@ function(lroundf_module target)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
   add_custom_command(OUTPUT ${out}
     COMMAND ${arg_COMPILER} ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
-            ${profile} ${LROUNDF_WARNING_FLAGS}
+            ${own_CODE} ${profile} ${LROUNDF_WARNING_FLAGS} ${own_ARITHMETIC}
             -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src
             -MD -MF ${out}.d -c ${source} -o ${out}
     DEPENDS ${source} DEPFILE ${out}.d

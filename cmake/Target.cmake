@@ -88,10 +88,16 @@ function(lroundf_ask_compiler)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CXX_flags} -dumpmachine OUTPUT_VARIABLE triple
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   foreach(macro __ARM_EABI__ __ARM_ARCH_PROFILE __thumb__ __thumb2__ __ARM_PCS_VFP __ARM_FP __SIZEOF_LONG__
-                __x86_64__)
+                __x86_64__ __ARM_NEON __ARM_VFPV2__ __ARM_VFPV3__ __ARM_VFPV4__ __ARM_FPV5__)
     lroundf_macro(value ${macro} "${CXX_macros}")
     set(macro_${macro} "${value}" PARENT_SCOPE)
   endforeach()
+  # The architecture, as the one __ARM_ARCH_<name>__ names it: 7A, 7EM, 8M_MAIN, 8_1M_MAIN, 5TE.
+  set(architecture "")
+  if(CXX_macros MATCHES "#define __ARM_ARCH_([0-9][0-9A-Z_]*)__ ")
+    set(architecture ${CMAKE_MATCH_1})
+  endif()
+  set(macro_architecture "${architecture}" PARENT_SCOPE)
   set(compiler_flags ${CXX_flags} PARENT_SCOPE)
   set(triple ${triple} PARENT_SCOPE)
 endfunction()
@@ -203,7 +209,7 @@ set(board_tests ${bare_metal})
 set(board ${declared_BOARD})
 set(linker_script)
 if(bare_metal)
-  if(NOT macro___ARM_ARCH_PROFILE EQUAL 77 AND LROUNDF_TESTS)  # 'M'
+  if(NOT macro___ARM_ARCH_PROFILE MATCHES "^(77|'M')$" AND LROUNDF_TESTS)  # GCC's 'M', and clang's
     message(FATAL_ERROR "The board runner starts M-profile cores, and ${triple} ${compiler_flags} is not one; "
                         "-DLROUNDF_TESTS=OFF builds the module alone")
   endif()
@@ -241,31 +247,191 @@ else()
   set(run_need "CMAKE_CROSSCOMPILING_EMULATOR")
 endif()
 
+# The compiler's identity: the budgets are kept per compiler, and the second
+# compiler's object (below) is the other one's.
+if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+  set(compiler gcc)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(compiler clang)
+else()
+  string(TOLOWER "${CMAKE_CXX_COMPILER_ID}" compiler)
+endif()
+# The hooks are assembled for the C++ compiler's target: a toolchain file that
+# gives clang its target for C and C++ alone leaves the assembler on the host's.
+if(CMAKE_ASM_COMPILER_ID MATCHES "Clang" AND NOT CMAKE_ASM_COMPILER_TARGET AND CMAKE_CXX_COMPILER_TARGET)
+  set(CMAKE_ASM_COMPILER_TARGET ${CMAKE_CXX_COMPILER_TARGET})
+endif()
+
+# Debian's binutils and GCC prefix for the target, whatever the compiler's
+# spelling of its triple (clang's arm-unknown-linux-gnueabihf, armv7-,
+# thumbv7-): on ARM Linux, the float ABI the compiler reports.
+if(arm_eabi AND bare_metal)
+  set(gnu_triple arm-none-eabi)
+elseif(arm_eabi AND macro___ARM_PCS_VFP)
+  set(gnu_triple arm-linux-gnueabihf)
+elseif(arm_eabi)
+  set(gnu_triple arm-linux-gnueabi)
+elseif(macro___x86_64__)
+  set(gnu_triple x86_64-linux-gnu)
+else()
+  set(gnu_triple ${triple})
+endif()
+
+# What the compiler targets, in words both compilers take: the core (-mcpu)
+# or else the architecture, the FPU where no core implies it, and the float
+# ABI.  GCC says so itself (-Q --help=target); clang cannot, so its core and
+# FPU are its flags', and the rest its macros'.
+set(target_cpu "")
+set(target_arch "")
+set(target_fpu "")
+set(float_abi "")
+if(arm_eabi)
+  set(float_abi soft)
+  if(macro___ARM_PCS_VFP)
+    set(float_abi hard)
+  elseif(NOT macro___ARM_FP STREQUAL "")
+    set(float_abi softfp)
+  endif()
+  if(compiler STREQUAL gcc)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} -Q --help=target OUTPUT_VARIABLE options)
+    foreach(option cpu arch fpu)
+      if(options MATCHES "\n[ \t]+-m${option}=[ \t]+([^ \t\n]+)\n")
+        set(target_${option} ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  else()
+    foreach(flag IN LISTS compiler_flags)
+      if(flag MATCHES "^-m(cpu|fpu)=(.+)$")
+        set(target_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+    # __ARM_ARCH_7EM__ is armv7e-m, __ARM_ARCH_8_1M_MAIN__ armv8.1-m.main.
+    string(TOLOWER "${macro_architecture}" arch)
+    string(REPLACE "_" "." arch "${arch}")
+    string(REGEX REPLACE "^([0-9.]+[a-z]*)([amr])($|\\.)" "\\1-\\2\\3" arch "${arch}")
+    set(target_arch armv${arch})
+    if(target_fpu STREQUAL "" AND target_cpu STREQUAL "" AND NOT macro___ARM_FP STREQUAL "")
+      # The FPU the macros name, with 16 double registers but beside NEON.
+      if(macro___ARM_FPV5__)
+        set(fpu fpv5-d16 fpv5-sp-d16 neon-fp-armv8)
+      elseif(macro___ARM_VFPV4__)
+        set(fpu vfpv4-d16 fpv4-sp-d16 neon-vfpv4)
+      elseif(macro___ARM_VFPV3__)
+        set(fpu vfpv3-d16 vfpv3xd neon)
+      else()
+        set(fpu vfpv2 vfpv2 vfpv2)
+      endif()
+      if(macro___ARM_NEON)
+        list(GET fpu 2 target_fpu)
+      elseif(double_fpu)
+        list(GET fpu 0 target_fpu)
+      else()
+        list(GET fpu 1 target_fpu)
+      endif()
+    endif()
+  endif()
+  # GCC's -mfpu=auto, the FPU that -mcpu or -march names, is what clang does
+  # without an -mfpu, and a word it refuses.
+  if(target_fpu STREQUAL "auto")
+    set(target_fpu "")
+  endif()
+endif()
+# The core the budgets are kept for (bench/budgets).
+set(target_core ${target_cpu})
+if(NOT target_core)
+  set(target_core ${target_arch})
+endif()
+
 # The cross gprof, where the profiler writes a profile: a hosted target.
 set(gprof)
 if(LROUNDF_PROFILE AND NOT bare_metal)
-  lroundf_find_tool(gprof ${triple}-gprof binutils-${triple})
+  string(REPLACE "_" "-" binutils binutils-${gnu_triple})
+  lroundf_find_tool(gprof ${gnu_triple}-gprof ${binutils})
 endif()
 
-# How clang compiles the same module: the same target and flags, "-meabi gnu"
-# for the GNU profiler's entry hook.  clang warns that it has no rounding
-# modes to honour on ARM; the tests prove what it does.  On bare metal its
-# driver drops a plain -pg (the front end takes it), and it has no C++ library
-# of its own, so it takes GCC's headers and GCC's enum size, so that its object
-# links beside GCC's code.
-set(clang_flags)
-set(clang_profile_flags)
+# The second compiler's object of the module, under the same tests as the
+# shipped one: clang's in a GCC build, the target's GCC's in a clang build,
+# for the core or architecture, FPU, state and float ABI the build's compiler
+# reports, since their defaults differ (clang's ARM state and ARMv4 where
+# Debian's GCC has Thumb-2 or ARMv5TE).  On bare metal clang has no C++
+# library of its own, so it takes GCC's headers and GCC's enum size, so that
+# its object links beside GCC's code.  Module.cmake adds each compiler's own
+# flags (lroundf_compiler_flags).
+set(second_compiler "")
+set(second_flags)
 if(arm_eabi)
-  set(clang_flags --target=${triple} ${compiler_flags} -meabi gnu -Wno-unsupported-floating-point-opt)
-  # GCC's -mfpu=auto, the FPU that -mcpu names, is what clang does without an
-  # -mfpu, and a word it refuses.
-  list(REMOVE_ITEM clang_flags -mfpu=auto)
-  if(bare_metal)
-    set(clang_profile_flags -Xclang -pg)
-    set(clang_includes ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-    list(FILTER clang_includes INCLUDE REGEX "/c\\+\\+/")
-    list(TRANSFORM clang_includes PREPEND -isystem)
-    list(APPEND clang_flags -fshort-enums ${clang_includes})
+  if(target_cpu)
+    set(second_flags -mcpu=${target_cpu})
+  else()
+    set(second_flags -march=${target_arch})
+  endif()
+  if(target_fpu)
+    list(APPEND second_flags -mfpu=${target_fpu})
+  endif()
+  if(macro___thumb__ STREQUAL "")
+    list(APPEND second_flags -marm)
+  else()
+    list(APPEND second_flags -mthumb)
+  endif()
+  list(APPEND second_flags -mfloat-abi=${float_abi})
+  if(CMAKE_SYSROOT)
+    list(APPEND second_flags --sysroot=${CMAKE_SYSROOT})
+  endif()
+  if(compiler STREQUAL gcc)
+    set(second_compiler clang)
+    set(second_id Clang)
+    set(second_program clang++)
+    lroundf_find_tool(second_cxx ${second_program} clang)
+    list(PREPEND second_flags --target=${gnu_triple})
+    if(bare_metal)
+      set(clang_includes ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+      list(FILTER clang_includes INCLUDE REGEX "/c\\+\\+/")
+      list(TRANSFORM clang_includes PREPEND -isystem)
+      list(APPEND second_flags -fshort-enums ${clang_includes})
+    endif()
+  else()
+    set(second_compiler gcc)
+    set(second_id GNU)
+    set(second_program ${gnu_triple}-g++)
+    if(bare_metal)
+      lroundf_find_tool(second_cxx ${second_program} gcc-${gnu_triple})
+    else()
+      lroundf_find_tool(second_cxx ${second_program} g++-${gnu_triple})
+    endif()
+  endif()
+endif()
+
+# clang's driver brings no C++ library, linker or runtime for bare metal:
+# the toolchain file gives it GCC's C++ headers, lld and GCC's
+# multilib libgcc, and GCC's EABI (memcpy and memset, which the board's
+# runtime defines, where the AEABI's __aeabi_memcpy4 would be called).  A
+# program that takes a C++ header and libgcc's addition must build and link.
+if(compiler STREQUAL clang AND bare_metal AND LROUNDF_TESTS)
+  set(probe ${PROJECT_BINARY_DIR}/CMakeFiles/lroundf_probe)
+  file(WRITE ${probe}.cpp "#include <cstdint>\nextern \"C\" double __aeabi_dadd(double, double);\n"
+                          "extern \"C\" void _start() { __aeabi_dadd(1, std::uint8_t{2}); }\n")
+  separate_arguments(link_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} ${link_flags} -fno-exceptions -nostdlib
+                          ${probe}.cpp -lgcc -o ${probe} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(rc)
+    set(gcc "${gnu_triple}-gcc <flags>")
+    set(headers "<the /c++/ and ${gnu_triple}/include directories that ${gcc} -E -v -x c++ /dev/null lists>")
+    set(libgcc_dir "<the directory of ${gcc} -print-libgcc-file-name>")
+    if(second_cxx)
+      execute_process(COMMAND ${second_cxx} ${second_flags} -E -v -x c++ /dev/null ERROR_VARIABLE search)
+      string(REGEX MATCHALL "\n [^\n]*(/c\\+\\+/|/${gnu_triple}/include)[^\n]*" dirs "${search}")
+      list(TRANSFORM dirs STRIP)
+      list(TRANSFORM dirs PREPEND "-isystem ")
+      string(REPLACE ";" " " headers "${dirs}")
+      execute_process(COMMAND ${second_cxx} ${second_flags} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                      OUTPUT_STRIP_TRAILING_WHITESPACE)
+      get_filename_component(libgcc_dir ${libgcc} DIRECTORY)
+    endif()
+    message(FATAL_ERROR "clang for ${gnu_triple} cannot build and link a program with these flags:\n${out}\n"
+                        "It needs GCC's C++ headers (libstdc++-arm-none-eabi-dev), "
+                        "lld (lld) and GCC's multilib libgcc (gcc-arm-none-eabi), given in the toolchain file:\n"
+                        "  C++ flags: ${headers} -meabi gnu\n  C and assembler flags: -meabi gnu\n"
+                        "  linker flags: -fuse-ld=lld -L${libgcc_dir}\n(docs/targets.md)")
   endif()
 endif()
 
@@ -288,15 +454,32 @@ string(REPLACE ";" " " arithmetic "${arithmetic}")
 message(STATUS "Target ${triple}: ${long_bits}-bit long, arithmetic by ${arithmetic}, tests on ${runner}")
 
 # The same facts for the scripts that run this build's programs
-# (bench/run-target), as shell assignments.
+# (bench/run-target), as shell assignments.  They read disassembly as GNU
+# objdump prints it, which the target's binutils bring beside clang too.
+find_program(target_objdump ${gnu_triple}-objdump NO_CACHE)
+if(NOT target_objdump)
+  set(target_objdump ${CMAKE_OBJDUMP})
+endif()
+# The libgcc the programs link: on bare metal clang knows none of its own,
+# and GCC's multilib for the same flags is the one.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT IS_ABSOLUTE "${libgcc}" AND second_compiler STREQUAL gcc AND second_cxx)
+  execute_process(COMMAND ${second_cxx} ${second_flags} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
 string(REPLACE ";" " " flags_text "${compiler_flags}")
 string(REPLACE ";" " " runtime_text "${runtime_calls}")
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/target.env CONTENT [=[
 triple='@triple@'
+compiler='@compiler@'
+core='@target_core@'
+float_abi='@float_abi@'
 cxx='@CMAKE_CXX_COMPILER@'
 cxx_flags='@flags_text@'
 nm='@CMAKE_NM@'
-objdump='@CMAKE_OBJDUMP@'
+objdump='@target_objdump@'
 profile_hook='@profile_hook@'
 runtime_calls='@runtime_text@'
+libgcc='@libgcc@'
 ]=] @ONLY)

@@ -78,20 +78,22 @@ if(NOT CMAKE_CROSSCOMPILING)
   lroundf_check(model_mpfr quick ${LROUNDF_QUICK_TIMEOUT} checks_test --gtest_filter=Model.*)
 endif()
 
-if(TARGET lroundf_clang)
-  # clang's module for a cross target.
-  hosted_checks(VARIANT clang)
+if(second_compiler AND TARGET lroundf_${second_compiler})
+  # The second compiler's module for a cross target.
+  hosted_checks(VARIANT ${second_compiler})
 endif()
 
 if(LROUNDF_PROFILE AND gprof)
   # The real profiler, on the shipped module.
   add_executable(profiled_program profiled_program.cpp)
   target_link_libraries(profiled_program PRIVATE lroundf_object)
-  target_compile_options(profiled_program PRIVATE -pg -fno-builtin)
+  target_compile_options(profiled_program PRIVATE ${LROUNDF_PROFILE_FLAGS} -fno-builtin)
   target_link_options(profiled_program PRIVATE -pg)
   lroundf_check(profiler quick ${LROUNDF_QUICK_TIMEOUT}
     ${CMAKE_COMMAND} -DEMULATOR=${LROUNDF_EMULATOR} -DPROGRAM=$<TARGET_FILE:profiled_program>
     -DGPROF=${gprof} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/profile -P ${CMAKE_CURRENT_SOURCE_DIR}/profiler_count.cmake)
+elseif(LROUNDF_PROFILE)
+  lroundf_missing_tool(profiler ${gnu_triple}-gprof ${gprof_PACKAGE} LABELS quick)
 endif()
 
 if(LROUNDF_MATRIX AND NOT CMAKE_CROSSCOMPILING)

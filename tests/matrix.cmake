@@ -2,6 +2,7 @@
 # The build matrix: the module as GCC and clang compile it at -O0, -O2 and
 # -Os, each object under the symbol check and the checks.
 lroundf_find_tool(LROUNDF_GXX g++ g++)
+lroundf_find_tool(LROUNDF_CLANGXX clang++ clang)
 foreach(compiler gcc clang)
   if(compiler STREQUAL gcc)
     set(path ${LROUNDF_GXX})

@@ -11,7 +11,7 @@ function(board_runtime target script)
   target_include_directories(${target} PUBLIC ${LROUNDF_BOARD_DIR} ${LROUNDF_BOARD_DIR}/../text)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PUBLIC -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
-                                          -fno-builtin -fno-tree-loop-distribute-patterns)
+                                          -fno-builtin $<$<CXX_COMPILER_ID:GNU>:-fno-tree-loop-distribute-patterns>)
   # Nothing but libgcc, which brings the floating-point routines: no C
   # library, whose libm would bring an lroundf of its own.  Its objects carry
   # no stack note, which means nothing without an operating system: say so

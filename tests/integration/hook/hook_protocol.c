@@ -13,6 +13,13 @@ enum { keeps_vfp = 1 };
 #else
 enum { keeps_vfp = 0 };
 #endif
+/* GCC's object reads its argument from s0 after the hook returns; clang's
+   copies it to a callee-saved register first, which any hook keeps. */
+#ifdef ARGUMENT_AFTER_HOOK
+enum { argument_after_hook = 1 };
+#else
+enum { argument_after_hook = 0 };
+#endif
 
 static volatile unsigned hook_calls;
 
@@ -35,7 +42,7 @@ int main(void) {
   for (unsigned i = 0; i < count; ++i) {
     const long r = routine(values[i]);
     /* Unkept, s0 holds the helper's 3.0f when the module reads its argument. */
-    const long expected = keeps_vfp ? kept[i] : 3;
+    const long expected = keeps_vfp || !argument_after_hook ? kept[i] : 3;
     printf("lroundf(%.9g) = %ld, expected %ld\n", (double)values[i], r, expected);
     wrong |= r != expected;
   }

@@ -1,0 +1,46 @@
+# SPDX-License-Identifier: MIT
+# Checks that two objects of the module, the shipped one (OBJECT) and the
+# second compiler's (OTHER), are for the same target: the same architecture,
+# profile, FPU, SIMD and float-argument convention in their build attributes,
+# and lroundf in the same instruction set (bit 0 of a Thumb function's value).
+set(tags Tag_CPU_arch Tag_CPU_arch_profile Tag_FP_arch Tag_ABI_HardFP_use Tag_Advanced_SIMD_arch Tag_MVE_arch
+         Tag_ABI_VFP_args)
+
+function(facts_of object out)
+  execute_process(COMMAND ${READELF} -A -s ${object} OUTPUT_VARIABLE text RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "${READELF} failed on ${object}")
+  endif()
+  set(facts)
+  foreach(tag IN LISTS tags)
+    set(value absent)
+    if(text MATCHES "\n *${tag}: ([^\n]*)")
+      set(value "${CMAKE_MATCH_1}")
+    endif()
+    list(APPEND facts "${tag}: ${value}")
+  endforeach()
+  if(NOT text MATCHES "\n *[0-9]+: ([0-9a-f]+) +[0-9]+ FUNC +GLOBAL +[A-Z]+ +[0-9]+ lroundf\n")
+    message(FATAL_ERROR "${object} defines no function lroundf")
+  endif()
+  string(REGEX MATCH ".$" last "${CMAKE_MATCH_1}")
+  if(last MATCHES "[13579bdf]")
+    list(APPEND facts "lroundf: Thumb")
+  else()
+    list(APPEND facts "lroundf: ARM")
+  endif()
+  set(${out} "${facts}" PARENT_SCOPE)
+endfunction()
+
+facts_of(${OBJECT} shipped)
+facts_of(${OTHER} other)
+set(differences)
+foreach(a b IN ZIP_LISTS shipped other)
+  message(STATUS "${a}")
+  if(NOT a STREQUAL b)
+    string(APPEND differences "\n  ${a} in ${OBJECT}, but ${b} in ${OTHER}")
+  endif()
+endforeach()
+if(differences)
+  message(FATAL_ERROR "the two objects target different things:${differences}")
+endif()
+message(STATUS "both objects are for the same target")
