@@ -38,7 +38,7 @@ endfunction()
 # consumer(<build> <configure argument>...): configures, builds and runs it.
 function(consumer build)
   set(configure -S ${SOURCE} -B ${build} -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
-                -DBOARD_SCRIPT=${BOARD_SCRIPT} -DBOARD_HOOK=${BOARD_HOOK} ${ARGN})
+                -DBOARD=${BOARD} -DBOARD_HOOK=${BOARD_HOOK} ${ARGN})
   if(TOOLCHAIN)
     list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
   endif()

@@ -5,25 +5,38 @@
 lroundf_find_tool(LROUNDF_EABI_GXX arm-none-eabi-g++ gcc-arm-none-eabi)
 lroundf_find_tool(LROUNDF_LINUX_GXX arm-linux-gnueabi-g++ g++-arm-linux-gnueabi)
 lroundf_find_tool(LROUNDF_QEMU_ARM qemu-arm qemu-user)
+lroundf_find_tool(LROUNDF_QEMU_SYSTEM_ARM qemu-system-arm qemu-system-arm)
 
-# foreign_test(<case> <timeout> <tool var>...)
-function(foreign_test case timeout)
-  foreach(tool IN LISTS ARGN)
+# foreign_test(<case> TIMEOUT <seconds> [LABELS <label>...] TOOLS <tool var>...)
+# A case that builds runs alone, its build and its tests four at a time.
+function(foreign_test case)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LABELS;TOOLS")
+  foreach(tool IN LISTS arg_TOOLS)
     if(NOT ${tool})
-      lroundf_missing_tool(foreign/${case} ${tool} ${${tool}_PACKAGE} LABELS foreign)
+      lroundf_missing_tool(foreign/${case} ${tool} ${${tool}_PACKAGE} LABELS foreign ${arg_LABELS})
       return()
     endif()
   endforeach()
   add_test(NAME foreign/${case}
-    COMMAND ${CMAKE_COMMAND} -DCASE=${case} -DSOURCE=${PROJECT_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/foreign_build.cmake)
-  # The whole suite runs inside, across every core.
-  set_tests_properties(foreign/${case} PROPERTIES LABELS foreign TIMEOUT ${timeout} RUN_SERIAL TRUE)
+    COMMAND ${CMAKE_COMMAND} -DCASE=${case} -DSOURCE=${PROJECT_SOURCE_DIR} -DJOBS=4
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/foreign_build.cmake)
+  set_tests_properties(foreign/${case} PROPERTIES LABELS "foreign;${arg_LABELS}" TIMEOUT ${arg_TIMEOUT})
+  if(NOT case STREQUAL refused)
+    set_tests_properties(foreign/${case} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()
 
+# Configure alone, with the faults of a toolchain file or a declaration:
+# each stops it, naming its root cause.
+foreign_test(refused TIMEOUT 300 LABELS quick TOOLS LROUNDF_EABI_GXX)
 # Cortex-M3, with no board declared: the module builds, its object checks
 # pass, and every test that must run a program says what to declare.
-foreign_test(bare_metal_no_board 600 LROUNDF_EABI_GXX)
-# Hard-float flags after soft ones: no multilib matches, and configure stops.
-foreign_test(no_multilib 120 LROUNDF_EABI_GXX)
+foreign_test(bare_metal_no_board TIMEOUT 600 TOOLS LROUNDF_EABI_GXX)
+# Boards the project ships no preset for, declared alone, each a row of
+# support/board/boards: the build passes its quick tier there.  A Cortex-M3,
+# soft float; a Cortex-M4 with FPU, hard float, its flash at 0x08000000.
+foreach(machine lm3s6965evb netduinoplus2)
+  foreign_test(board/${machine} TIMEOUT 900 TOOLS LROUNDF_EABI_GXX LROUNDF_QEMU_SYSTEM_ARM)
+endforeach()
 # ARM Linux in Thumb-2, soft float, profiled, under qemu-arm: the whole suite.
-foreign_test(linux_thumb2 2400 LROUNDF_LINUX_GXX LROUNDF_QEMU_ARM)
+foreign_test(linux_thumb2 TIMEOUT 2400 TOOLS LROUNDF_LINUX_GXX LROUNDF_QEMU_ARM)
