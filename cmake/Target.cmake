@@ -6,7 +6,8 @@
 # Declared, in the toolchain file or on the command line, as KEY=VALUE items
 # of LROUNDF_TARGET:
 #   BOARD=<machine>   the qemu-system-arm machine that runs bare-metal
-#                     programs; its memory map is support/board/<machine>.ld
+#                     programs: a row of support/board/boards, whose core
+#                     must run the build's code
 # A hosted cross build names its emulator as CMake does,
 # CMAKE_CROSSCOMPILING_EMULATOR.
 
@@ -14,21 +15,26 @@ set(LROUNDF_TARGET "" CACHE STRING "What the compiler cannot tell of the target,
 set(target_keys BOARD)
 
 # lroundf_declared(<prefix>): each declared key as <prefix>_<KEY>; an unknown
-# key, or one without a value, stops configure.
+# key, one without a value, or one declared twice stops configure.
 function(lroundf_declared prefix)
+  set(seen)
   foreach(item IN LISTS LROUNDF_TARGET)
     if(NOT item MATCHES "^([^=]*)=(.*)$")
       message(FATAL_ERROR "LROUNDF_TARGET: '${item}' is not KEY=VALUE (keys: ${target_keys})")
     endif()
-    set(key ${CMAKE_MATCH_1})
-    set(value ${CMAKE_MATCH_2})
+    set(key "${CMAKE_MATCH_1}")
+    set(value "${CMAKE_MATCH_2}")
     if(NOT key IN_LIST target_keys)
       message(FATAL_ERROR "LROUNDF_TARGET: unknown key '${key}' (keys: ${target_keys})")
     endif()
     if(value STREQUAL "")
       message(FATAL_ERROR "LROUNDF_TARGET: ${key} has no value")
     endif()
-    set(${prefix}_${key} ${value} PARENT_SCOPE)
+    if(key IN_LIST seen)
+      message(FATAL_ERROR "LROUNDF_TARGET: ${key} is declared twice (${LROUNDF_TARGET})")
+    endif()
+    list(APPEND seen ${key})
+    set(${prefix}_${key} "${value}" PARENT_SCOPE)
   endforeach()
 endfunction()
 
@@ -88,7 +94,9 @@ function(lroundf_ask_compiler)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CXX_flags} -dumpmachine OUTPUT_VARIABLE triple
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   foreach(macro __ARM_EABI__ __ARM_ARCH_PROFILE __thumb__ __thumb2__ __ARM_PCS_VFP __ARM_FP __SIZEOF_LONG__
-                __x86_64__ __ARM_NEON __ARM_VFPV2__ __ARM_VFPV3__ __ARM_VFPV4__ __ARM_FPV5__)
+                __x86_64__ __ARM_NEON __ARM_VFPV2__ __ARM_VFPV3__ __ARM_VFPV4__ __ARM_FPV5__ __ARM_ARCH_6M__
+                __ARM_ARCH_7M__ __ARM_ARCH_7EM__ __ARM_ARCH_8M_BASE__ __ARM_ARCH_8M_MAIN__ __ARM_ARCH_8_1M_MAIN__
+                __ARM_FEATURE_DSP)
     lroundf_macro(value ${macro} "${CXX_macros}")
     set(macro_${macro} "${value}" PARENT_SCOPE)
   endforeach()
@@ -140,9 +148,79 @@ function(lroundf_check_languages)
   endif()
 endfunction()
 
+# The M-profile architectures, each with those whose code its cores run:
+# v7-M is v6-M's superset, v7E-M v7-M's with DSP, v8-M Mainline v7E-M's and
+# Baseline's (DSP optional), v8.1-M Mainline v8-M Mainline's.
+set(m_runs_v6-M v6-M)
+set(m_runs_v7-M v6-M v7-M)
+set(m_runs_v7E-M v6-M v7-M v7E-M)
+set(m_runs_v8-M.base v6-M v8-M.base)
+set(m_runs_v8-M.main v6-M v7-M v7E-M v8-M.base v8-M.main)
+set(m_runs_v8.1-M.main ${m_runs_v8-M.main} v8.1-M.main)
+set(fpu_ranks none single double)
+
+# The board's core must run the build's code, which would otherwise fault at
+# its first instruction the core lacks, or lock up at reset.
+function(lroundf_check_board)
+  list(FIND fpu_ranks "${board_fpu}" has)
+  if(NOT DEFINED m_runs_${board_arch} OR has EQUAL -1 OR NOT board_dsp MATCHES "^(yes|no)$")
+    message(FATAL_ERROR "${LROUNDF_BOARD_TABLE}: the row of ${board} has architecture '${board_arch}', FPU "
+                        "'${board_fpu}', DSP '${board_dsp}': its header lists what each may be")
+  endif()
+  set(arch "not M-profile")
+  foreach(candidate 8_1M_MAIN:v8.1-M.main 8M_MAIN:v8-M.main 8M_BASE:v8-M.base 7EM:v7E-M 7M:v7-M 6M:v6-M)
+    string(REPLACE ":" ";" candidate ${candidate})
+    list(GET candidate 0 macro)
+    if(NOT macro___ARM_ARCH_${macro}__ STREQUAL "")
+      list(GET candidate 1 arch)
+      break()
+    endif()
+  endforeach()
+  set(fpu none)
+  if(NOT macro___ARM_FP STREQUAL "")
+    math(EXPR single "${macro___ARM_FP} & 4")
+    math(EXPR double "${macro___ARM_FP} & 8")
+    if(double)
+      set(fpu double)
+    elseif(single)
+      set(fpu single)
+    endif()
+  endif()
+  set(dsp no)
+  if(NOT macro___ARM_FEATURE_DSP STREQUAL "")
+    set(dsp yes)
+  endif()
+  set(lacks)
+  if(NOT arch IN_LIST m_runs_${board_arch})
+    list(APPEND lacks "it runs ${board_arch} code, and the build is ${arch}")
+  endif()
+  list(FIND fpu_ranks ${fpu} needed)
+  if(has LESS needed AND board_fpu STREQUAL none)
+    list(APPEND lacks "it has no FPU, and the build uses a ${fpu}-precision one")
+  elseif(has LESS needed)
+    list(APPEND lacks "its FPU is single precision, and the build's double")
+  endif()
+  if(dsp AND NOT board_dsp)
+    list(APPEND lacks "it has no DSP extension, which the build uses")
+  endif()
+  if(lacks)
+    list(JOIN lacks "; " lacks)
+    string(REPLACE ";" " " flags "${compiler_flags}")
+    message(FATAL_ERROR "LROUNDF_TARGET: BOARD=${board}'s core, a ${board_core}, cannot run this build's code: "
+                        "${lacks}.\n"
+                        "  the board: ${board_core}, ${board_arch}, FPU ${board_fpu}, DSP ${board_dsp} "
+                        "(${LROUNDF_BOARD_TABLE})\n"
+                        "  the build: ${arch}, FPU ${fpu}, DSP ${dsp} (${CMAKE_CXX_COMPILER} ${flags})\n"
+                        "Declare a board whose core runs it, or build for the board's core.")
+  endif()
+endfunction()
+
 lroundf_check_names()
 lroundf_declared(declared)
 lroundf_ask_compiler()
+# The root cause first: flags given to C alone make the C++ compiler's
+# answers, which every check below reads, wrong.
+lroundf_check_languages()
 
 set(long_bits 0)
 math(EXPR long_bits "${macro___SIZEOF_LONG__} * 8")
@@ -206,8 +284,15 @@ elseif(LROUNDF_TESTS)
 endif()
 
 set(board_tests ${bare_metal})
-set(board ${declared_BOARD})
-set(linker_script)
+set(board "${declared_BOARD}")
+if(NOT board STREQUAL "")
+  if(NOT bare_metal)
+    message(FATAL_ERROR "LROUNDF_TARGET: BOARD=${board} declares the board of a bare-metal build, and ${triple} "
+                        "has an operating system: its programs run under CMAKE_CROSSCOMPILING_EMULATOR")
+  endif()
+  include(${PROJECT_SOURCE_DIR}/support/board/boards.cmake)
+  board_row(${board} board)
+endif()
 if(bare_metal)
   if(NOT macro___ARM_ARCH_PROFILE MATCHES "^(77|'M')$" AND LROUNDF_TESTS)  # GCC's 'M', and clang's
     message(FATAL_ERROR "The board runner starts M-profile cores, and ${triple} ${compiler_flags} is not one; "
@@ -225,15 +310,11 @@ if(bare_metal)
                           "Give -mcpu, -mthumb, -mfloat-abi and -mfpu as one of `-print-multi-lib` lists.")
     endif()
   endif()
-  if(board)
-    set(linker_script ${PROJECT_SOURCE_DIR}/support/board/${board}.ld)
-    if(NOT EXISTS ${linker_script})
-      message(FATAL_ERROR "LROUNDF_TARGET: BOARD=${board} has no memory map: write support/board/${board}.ld")
-    endif()
+  if(NOT board STREQUAL "")
+    lroundf_check_board()
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/qemu-board ${board})
   endif()
 endif()
-lroundf_check_languages()
 
 # Where the build's programs can run: here, or through the emulator.
 set(runs_programs ON)

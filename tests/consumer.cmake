@@ -43,7 +43,7 @@ function(consumer build)
   set(configure -S ${SOURCE} -B ${build} -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
                 "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_ASM_FLAGS=${ASM_FLAGS}"
                 "-DLROUNDF_CORE_FLAGS=${CORE_FLAGS}"
-                -DBOARD_SCRIPT=${BOARD_SCRIPT} -DBOARD_HOOK=${BOARD_HOOK} ${ARGN})
+                -DBOARD=${BOARD} -DBOARD_HOOK=${BOARD_HOOK} ${ARGN})
   if(TOOLCHAIN)
     list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
   endif()

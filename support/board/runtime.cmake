@@ -1,9 +1,16 @@
 # SPDX-License-Identifier: MIT
-# board_runtime(<target> <linker script>): the object library of the
-# bare-metal runtime, with what every program on it compiles and links with.
-# support/ and the consumer project both build theirs with it.
+# board_runtime(<target> <machine>): the object library of the bare-metal
+# runtime, with what every program on the board compiles and links with:
+# board.ld, given the board's row of the table (boards).  support/ and the
+# consumer project both build theirs with it.
 set(LROUNDF_BOARD_DIR ${CMAKE_CURRENT_LIST_DIR})
-function(board_runtime target script)
+include(${LROUNDF_BOARD_DIR}/boards.cmake)
+function(board_runtime target machine)
+  board_row(${machine} row)
+  set(symbols)
+  foreach(column code_origin code_length data_origin data_length vectors)
+    list(APPEND symbols -Wl,--defsym=__board_${column}=${row_${column}})
+  endforeach()
   add_library(${target} OBJECT)
   target_sources(${target} PRIVATE ${LROUNDF_BOARD_DIR}/startup.cpp ${LROUNDF_BOARD_DIR}/arguments.cpp
                                    ${LROUNDF_BOARD_DIR}/text.cpp ${LROUNDF_BOARD_DIR}/semihosting.cpp
@@ -16,6 +23,8 @@ function(board_runtime target script)
   # library, whose libm would bring an lroundf of its own.  Its objects carry
   # no stack note, which means nothing without an operating system: say so
   # rather than have the linker warn.
-  target_link_options(${target} INTERFACE -nostdlib -L${LROUNDF_BOARD_DIR} -T${script} -Wl,-z,noexecstack)
+  target_link_options(${target} INTERFACE -nostdlib ${symbols} -T${LROUNDF_BOARD_DIR}/board.ld -Wl,-z,noexecstack)
   target_link_libraries(${target} INTERFACE gcc)
+  # The script edited relinks; the table edited reconfigures (board_row).
+  set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_DEPENDS ${LROUNDF_BOARD_DIR}/board.ld)
 endfunction()

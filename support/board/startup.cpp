@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // From reset to the program's exit: the vector table, the image's start-up
-// (the linker script, sections.ld, lays it out) and the faults.
+// (the linker script, board.ld, lays it out) and the faults.
 #include <cstdint>
 
 #include "arguments.h"
