@@ -4,36 +4,10 @@
 # each program's link line has lroundf ahead of libgcc and libm, and runs each
 # program (through the emulator when cross-compiling); then the same with the
 # install staged in a sysroot.
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
+file(REMOVE_RECURSE ${WORKDIR})
 set(prefix ${WORKDIR}/prefix)
 set(build ${WORKDIR}/build)
-file(REMOVE_RECURSE ${WORKDIR})
-
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  message("${out}")
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "failed (${rc}): ${ARGN}")
-  endif()
-endfunction()
-
-# The module or the library ahead of every library named beside it, libgcc
-# and libm: the link line as the build runs it.
-function(check_link_order build program)
-  file(READ ${build}/CMakeFiles/${program}.dir/link.txt line)
-  separate_arguments(words UNIX_COMMAND "${line}")
-  set(found OFF)
-  foreach(word IN LISTS words)
-    if(word MATCHES "(/lroundf\\.o|/liblroundf\\.a|^-llroundf)$")
-      set(found ON)
-      break()
-    elseif(word MATCHES "^-l(gcc|m)$")
-      message(FATAL_ERROR "${program}: ${word} comes ahead of lroundf:\n${line}")
-    endif()
-  endforeach()
-  if(NOT found)
-    message(FATAL_ERROR "${program}: no lroundf on the link line:\n${line}")
-  endif()
-endfunction()
 
 # consumer(<build> <configure argument>...): configures, builds and runs it,
 # with the toolchain and the flags of the build that made the install, which
@@ -52,6 +26,7 @@ function(consumer build)
   foreach(kind library object pkgconfig)
     check_link_order(${build} consumer_${kind})
     run(${EMULATOR} ${build}/consumer_${kind})
+    message(STATUS "consumer_${kind}: ${out}")
   endforeach()
 endfunction()
 

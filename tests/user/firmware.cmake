@@ -4,10 +4,8 @@
 # qemu board and checks its results, that the profiled module called the hook
 # once a call, and that the image holds one lroundf, defined by the library's
 # object.
-cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE ${WORKDIR})
-
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
+file(REMOVE_RECURSE ${WORKDIR})
 
 # toolchain | board | how the library is taken | the object that defines lroundf
 set(cases "cortex-m3|mps2-an385|subproject|/lroundf\\.cpp\\.obj"
@@ -15,11 +13,7 @@ set(cases "cortex-m3|mps2-an385|subproject|/lroundf\\.cpp\\.obj"
           "cortex-m4f|mps2-an386|subproject|/lroundf\\.cpp\\.obj")
 set(ENV{QEMU_BOARD_TIME_LIMIT} 60)
 foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" fields "${case}")
-  list(GET fields 0 core)
-  list(GET fields 1 board)
-  list(GET fields 2 taken)
-  list(GET fields 3 definer)
+  fields("${case}" core board taken definer)
   set(build ${WORKDIR}/${core}-${taken})
   set(configure -S ${EXAMPLE} -B ${build} -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE=${EXAMPLE}/${core}.cmake)
   if(taken STREQUAL subproject)
@@ -33,17 +27,17 @@ foreach(case IN LISTS cases)
   string(REGEX MATCHALL "[^\n]*: definition of lroundf" definitions "${out}")
   list(LENGTH definitions count)
   if(NOT count EQUAL 1 OR NOT definitions MATCHES "${definer}: definition")
-    message(FATAL_ERROR "${core}, ${taken}: lroundf defined ${count} times, not once by ${definer}:\n${out}")
+    fail("${core}, ${taken}: lroundf defined ${count} times, not once by ${definer}:\n${out}")
   endif()
   run(${NM} ${build}/firmware)
   string(REGEX MATCHALL "[^\n]* lroundf\n" symbols "${out}")
   list(LENGTH symbols count)
   if(NOT count EQUAL 1)
-    message(FATAL_ERROR "${core}, ${taken}: the image has ${count} symbols lroundf:\n${symbols}")
+    fail("${core}, ${taken}: the image has ${count} symbols lroundf:\n${symbols}")
   endif()
   run(${QEMU_BOARD} ${board} ${build}/firmware)
   if(NOT out MATCHES "\nhook calls: 7\nall right\n")
-    message(FATAL_ERROR "${core}, ${taken}: on ${board}:\n${out}")
+    fail("${core}, ${taken}: on ${board}:\n${out}")
   endif()
   message(STATUS "${core}, ${taken}, on ${board}: right, one lroundf, the library's")
 endforeach()

@@ -3,7 +3,7 @@
 # subproject, once per toolchain file below: where the C and C++ flags make
 # the compilers target different things, configure must stop and name the
 # macro that differs; where they agree, it must go through.
-cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 file(REMOVE_RECURSE ${WORKDIR})
 set(common [=[
 set(CMAKE_SYSTEM_NAME Generic)
@@ -19,16 +19,11 @@ set(cases
   "same|-mcpu=cortex-m3 -mthumb|-mcpu=cortex-m3 -mthumb|")
 set(failures)
 foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" fields "${case}")
-  list(GET fields 0 name)
-  list(GET fields 1 c_flags)
-  list(GET fields 2 cxx_flags)
-  list(GET fields 3 expected)
+  fields("${case}" name c_flags cxx_flags expected)
   set(toolchain ${WORKDIR}/${name}.cmake)
   file(WRITE ${toolchain} "${common}set(CMAKE_C_FLAGS_INIT \"${c_flags}\")\nset(CMAKE_CXX_FLAGS_INIT \"${cxx_flags}\")\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORKDIR}/${name} -DLIBRARY_SOURCE=${LIBRARY_SOURCE}
-                          -DCMAKE_TOOLCHAIN_FILE=${toolchain}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  run(STATUS rc ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORKDIR}/${name} -DLIBRARY_SOURCE=${LIBRARY_SOURCE}
+      -DCMAKE_TOOLCHAIN_FILE=${toolchain})
   if(expected STREQUAL "")
     if(NOT rc EQUAL 0)
       list(APPEND failures "${name}: configure failed where the compilers agree:\n${out}")
@@ -41,8 +36,7 @@ foreach(case IN LISTS cases)
     message(STATUS "${name}: stopped, naming ${named}")
   endif()
 endforeach()
-cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE ${WORKDIR})
 if(failures)
-  message(FATAL_ERROR "${failures}")
+  fail("${failures}")
 endif()
+file(REMOVE_RECURSE ${WORKDIR})
