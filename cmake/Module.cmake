@@ -22,7 +22,7 @@ function(lroundf_compiler_flags prefix id)
   set(profile -pg)
   if(id STREQUAL GNU)
     set(code ${LROUNDF_GNU_CODE_FLAGS})
-  elseif(id MATCHES "Clang" AND arm_eabi)
+  elseif(id MATCHES "Clang" AND lroundf_arm_eabi)
     # clang has no rounding modes to honour on ARM and warns so of
     # -frounding-math; the tests prove what it does.
     set(arithmetic -Wno-unsupported-floating-point-opt)
@@ -30,7 +30,7 @@ function(lroundf_compiler_flags prefix id)
     # "-meabi gnu".  On bare metal its driver drops a plain -pg, which the
     # front end takes.
     set(profile -meabi gnu -pg)
-    if(bare_metal)
+    if(lroundf_bare_metal)
       set(profile -meabi gnu -Xclang -pg)
     endif()
   endif()
@@ -158,3 +158,104 @@ function(lroundf_module target)
   target_link_libraries(${target} INTERFACE ${out})
   set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out})
 endfunction()
+
+# The second compiler's object of the module, under the same tests as the
+# shipped one: clang's in a GCC build, the target's GCC's in a clang build,
+# for the core or architecture, FPU, state and float ABI the build's compiler
+# reports (cmake/Target.cmake), since their defaults differ (clang's ARM state
+# and ARMv4 where Debian's GCC has Thumb-2 or ARMv5TE).  On bare metal clang
+# has no C++ library of its own, so it takes GCC's headers and GCC's enum
+# size, so that its object links beside GCC's code.  lroundf_module adds each
+# compiler's own flags (lroundf_compiler_flags).
+function(lroundf_second_compiler)
+  set(compiler "")
+  set(flags)
+  if(lroundf_arm_eabi)
+    if(lroundf_target_cpu)
+      set(flags -mcpu=${lroundf_target_cpu})
+    else()
+      set(flags -march=${lroundf_target_arch})
+    endif()
+    if(lroundf_target_fpu)
+      list(APPEND flags -mfpu=${lroundf_target_fpu})
+    endif()
+    if(lroundf_macro___thumb__ STREQUAL "")
+      list(APPEND flags -marm)
+    else()
+      list(APPEND flags -mthumb)
+    endif()
+    list(APPEND flags -mfloat-abi=${lroundf_float_abi})
+    if(CMAKE_SYSROOT)
+      list(APPEND flags --sysroot=${CMAKE_SYSROOT})
+    endif()
+    if(lroundf_compiler STREQUAL gcc)
+      set(compiler clang)
+      set(id Clang)
+      set(program clang++)
+      lroundf_find_tool(cxx ${program} clang)
+      list(PREPEND flags --target=${lroundf_gnu_triple})
+      if(lroundf_bare_metal)
+        set(includes ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+        list(FILTER includes INCLUDE REGEX "/c\\+\\+/")
+        list(TRANSFORM includes PREPEND -isystem)
+        list(APPEND flags -fshort-enums ${includes})
+      endif()
+    else()
+      set(compiler gcc)
+      set(id GNU)
+      set(program ${lroundf_gnu_triple}-g++)
+      if(lroundf_bare_metal)
+        lroundf_find_tool(cxx ${program} gcc-${lroundf_gnu_triple})
+      else()
+        lroundf_find_tool(cxx ${program} g++-${lroundf_gnu_triple})
+      endif()
+    endif()
+    set(lroundf_second_id ${id} PARENT_SCOPE)
+    set(lroundf_second_program ${program} PARENT_SCOPE)
+    set(lroundf_second_cxx ${cxx} PARENT_SCOPE)
+    set(lroundf_second_cxx_PACKAGE ${cxx_PACKAGE} PARENT_SCOPE)
+  endif()
+  set(lroundf_second_compiler "${compiler}" PARENT_SCOPE)
+  set(lroundf_second_flags ${flags} PARENT_SCOPE)
+endfunction()
+lroundf_second_compiler()
+
+# clang's driver brings no C++ library, linker or runtime for bare metal:
+# the toolchain file gives it GCC's C++ headers, lld and GCC's
+# multilib libgcc, and GCC's EABI (memcpy and memset, which the board's
+# runtime defines, where the AEABI's __aeabi_memcpy4 would be called).  A
+# program that takes a C++ header and libgcc's addition must build and link.
+function(lroundf_probe_clang_link)
+  set(probe ${PROJECT_BINARY_DIR}/CMakeFiles/lroundf_probe)
+  file(WRITE ${probe}.cpp "#include <cstdint>\nextern \"C\" double __aeabi_dadd(double, double);\n"
+                          "extern \"C\" void _start() { __aeabi_dadd(1, std::uint8_t{2}); }\n")
+  separate_arguments(link_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${lroundf_compiler_flags} ${link_flags} -fno-exceptions -nostdlib
+                          ${probe}.cpp -lgcc -o ${probe} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc)
+    return()
+  endif()
+  set(triple ${lroundf_gnu_triple})
+  set(gcc "${triple}-gcc <flags>")
+  set(headers "<the /c++/ and ${triple}/include directories that ${gcc} -E -v -x c++ /dev/null lists>")
+  set(libgcc_dir "<the directory of ${gcc} -print-libgcc-file-name>")
+  if(lroundf_second_cxx)
+    execute_process(COMMAND ${lroundf_second_cxx} ${lroundf_second_flags} -E -v -x c++ /dev/null
+                    ERROR_VARIABLE search)
+    string(REGEX MATCHALL "\n [^\n]*(/c\\+\\+/|/${triple}/include)[^\n]*" dirs "${search}")
+    list(TRANSFORM dirs STRIP)
+    list(TRANSFORM dirs PREPEND "-isystem ")
+    string(REPLACE ";" " " headers "${dirs}")
+    execute_process(COMMAND ${lroundf_second_cxx} ${lroundf_second_flags} -print-libgcc-file-name
+                    OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(libgcc_dir ${libgcc} DIRECTORY)
+  endif()
+  message(FATAL_ERROR "clang for ${triple} cannot build and link a program with these flags:\n${out}\n"
+                      "It needs GCC's C++ headers (libstdc++-arm-none-eabi-dev), "
+                      "lld (lld) and GCC's multilib libgcc (gcc-arm-none-eabi), given in the toolchain file:\n"
+                      "  C++ flags: ${headers} -meabi gnu\n  C and assembler flags: -meabi gnu\n"
+                      "  linker flags: -fuse-ld=lld -L${libgcc_dir}\n(docs/targets.md)")
+endfunction()
+if(lroundf_compiler STREQUAL clang AND lroundf_bare_metal AND LROUNDF_TESTS)
+  lroundf_probe_clang_link()
+endif()

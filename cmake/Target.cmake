@@ -2,6 +2,9 @@
 # What the build targets, asked of the C++ compiler itself with the build's
 # own flags, and the one thing it cannot tell: the board a bare-metal program
 # runs on.  Any toolchain file serves; nothing is looked up by its name.
+# What it hands the rest of the build is named lroundf_* (lroundf_bare_metal,
+# lroundf_macro___ARM_FP, ...); what the tests expect of the object follows
+# from those in tests/expect.cmake.
 #
 # Declared, in the toolchain file or on the command line, as KEY=VALUE items
 # of LROUNDF_TARGET:
@@ -12,11 +15,11 @@
 # CMAKE_CROSSCOMPILING_EMULATOR.
 
 set(LROUNDF_TARGET "" CACHE STRING "What the compiler cannot tell of the target, as KEY=VALUE items (BOARD=<machine>)")
-set(target_keys BOARD)
 
 # lroundf_declared(<prefix>): each declared key as <prefix>_<KEY>; an unknown
 # key, one without a value, or one declared twice stops configure.
 function(lroundf_declared prefix)
+  set(target_keys BOARD)
   set(seen)
   foreach(item IN LISTS LROUNDF_TARGET)
     if(NOT item MATCHES "^([^=]*)=(.*)$")
@@ -98,16 +101,16 @@ function(lroundf_ask_compiler)
                 __ARM_ARCH_7M__ __ARM_ARCH_7EM__ __ARM_ARCH_8M_BASE__ __ARM_ARCH_8M_MAIN__ __ARM_ARCH_8_1M_MAIN__
                 __ARM_FEATURE_DSP)
     lroundf_macro(value ${macro} "${CXX_macros}")
-    set(macro_${macro} "${value}" PARENT_SCOPE)
+    set(lroundf_macro_${macro} "${value}" PARENT_SCOPE)
   endforeach()
   # The architecture, as the one __ARM_ARCH_<name>__ names it: 7A, 7EM, 8M_MAIN, 8_1M_MAIN, 5TE.
   set(architecture "")
   if(CXX_macros MATCHES "#define __ARM_ARCH_([0-9][0-9A-Z_]*)__ ")
     set(architecture ${CMAKE_MATCH_1})
   endif()
-  set(macro_architecture "${architecture}" PARENT_SCOPE)
-  set(compiler_flags ${CXX_flags} PARENT_SCOPE)
-  set(triple ${triple} PARENT_SCOPE)
+  set(lroundf_macro_architecture "${architecture}" PARENT_SCOPE)
+  set(lroundf_compiler_flags ${CXX_flags} PARENT_SCOPE)
+  set(lroundf_triple ${triple} PARENT_SCOPE)
 endfunction()
 
 # The module is C++ and takes the C++ flags alone.  A toolchain that gives the
@@ -148,38 +151,37 @@ function(lroundf_check_languages)
   endif()
 endfunction()
 
-# The M-profile architectures, each with those whose code its cores run:
-# v7-M is v6-M's superset, v7E-M v7-M's with DSP, v8-M Mainline v7E-M's and
-# Baseline's (DSP optional), v8.1-M Mainline v8-M Mainline's.
-set(m_runs_v6-M v6-M)
-set(m_runs_v7-M v6-M v7-M)
-set(m_runs_v7E-M v6-M v7-M v7E-M)
-set(m_runs_v8-M.base v6-M v8-M.base)
-set(m_runs_v8-M.main v6-M v7-M v7E-M v8-M.base v8-M.main)
-set(m_runs_v8.1-M.main ${m_runs_v8-M.main} v8.1-M.main)
-set(fpu_ranks none single double)
-
 # The board's core must run the build's code, which would otherwise fault at
 # its first instruction the core lacks, or lock up at reset.
 function(lroundf_check_board)
-  list(FIND fpu_ranks "${board_fpu}" has)
-  if(NOT DEFINED m_runs_${board_arch} OR has EQUAL -1 OR NOT board_dsp MATCHES "^(yes|no)$")
-    message(FATAL_ERROR "${LROUNDF_BOARD_TABLE}: the row of ${board} has architecture '${board_arch}', FPU "
-                        "'${board_fpu}', DSP '${board_dsp}': its header lists what each may be")
+  # The M-profile architectures, each with those whose code its cores run:
+  # v7-M is v6-M's superset, v7E-M v7-M's with DSP, v8-M Mainline v7E-M's and
+  # Baseline's (DSP optional), v8.1-M Mainline v8-M Mainline's.
+  set(m_runs_v6-M v6-M)
+  set(m_runs_v7-M v6-M v7-M)
+  set(m_runs_v7E-M v6-M v7-M v7E-M)
+  set(m_runs_v8-M.base v6-M v8-M.base)
+  set(m_runs_v8-M.main v6-M v7-M v7E-M v8-M.base v8-M.main)
+  set(m_runs_v8.1-M.main ${m_runs_v8-M.main} v8.1-M.main)
+  set(fpu_ranks none single double)
+  list(FIND fpu_ranks "${lroundf_board_fpu}" has)
+  if(NOT DEFINED m_runs_${lroundf_board_arch} OR has EQUAL -1 OR NOT lroundf_board_dsp MATCHES "^(yes|no)$")
+    message(FATAL_ERROR "${lroundf_board_table}: the row of ${lroundf_board} has architecture '${lroundf_board_arch}', FPU "
+                        "'${lroundf_board_fpu}', DSP '${lroundf_board_dsp}': its header lists what each may be")
   endif()
   set(arch "not M-profile")
   foreach(candidate 8_1M_MAIN:v8.1-M.main 8M_MAIN:v8-M.main 8M_BASE:v8-M.base 7EM:v7E-M 7M:v7-M 6M:v6-M)
     string(REPLACE ":" ";" candidate ${candidate})
     list(GET candidate 0 macro)
-    if(NOT macro___ARM_ARCH_${macro}__ STREQUAL "")
+    if(NOT lroundf_macro___ARM_ARCH_${macro}__ STREQUAL "")
       list(GET candidate 1 arch)
       break()
     endif()
   endforeach()
   set(fpu none)
-  if(NOT macro___ARM_FP STREQUAL "")
-    math(EXPR single "${macro___ARM_FP} & 4")
-    math(EXPR double "${macro___ARM_FP} & 8")
+  if(NOT lroundf_macro___ARM_FP STREQUAL "")
+    math(EXPR single "${lroundf_macro___ARM_FP} & 4")
+    math(EXPR double "${lroundf_macro___ARM_FP} & 8")
     if(double)
       set(fpu double)
     elseif(single)
@@ -187,29 +189,29 @@ function(lroundf_check_board)
     endif()
   endif()
   set(dsp no)
-  if(NOT macro___ARM_FEATURE_DSP STREQUAL "")
+  if(NOT lroundf_macro___ARM_FEATURE_DSP STREQUAL "")
     set(dsp yes)
   endif()
   set(lacks)
-  if(NOT arch IN_LIST m_runs_${board_arch})
-    list(APPEND lacks "it runs ${board_arch} code, and the build is ${arch}")
+  if(NOT arch IN_LIST m_runs_${lroundf_board_arch})
+    list(APPEND lacks "it runs ${lroundf_board_arch} code, and the build is ${arch}")
   endif()
   list(FIND fpu_ranks ${fpu} needed)
-  if(has LESS needed AND board_fpu STREQUAL none)
+  if(has LESS needed AND lroundf_board_fpu STREQUAL none)
     list(APPEND lacks "it has no FPU, and the build uses a ${fpu}-precision one")
   elseif(has LESS needed)
     list(APPEND lacks "its FPU is single precision, and the build's double")
   endif()
-  if(dsp AND NOT board_dsp)
+  if(dsp AND NOT lroundf_board_dsp)
     list(APPEND lacks "it has no DSP extension, which the build uses")
   endif()
   if(lacks)
     list(JOIN lacks "; " lacks)
-    string(REPLACE ";" " " flags "${compiler_flags}")
-    message(FATAL_ERROR "LROUNDF_TARGET: BOARD=${board}'s core, a ${board_core}, cannot run this build's code: "
+    string(REPLACE ";" " " flags "${lroundf_compiler_flags}")
+    message(FATAL_ERROR "LROUNDF_TARGET: BOARD=${lroundf_board}'s core, a ${lroundf_board_core}, cannot run this build's code: "
                         "${lacks}.\n"
-                        "  the board: ${board_core}, ${board_arch}, FPU ${board_fpu}, DSP ${board_dsp} "
-                        "(${LROUNDF_BOARD_TABLE})\n"
+                        "  the board: ${lroundf_board_core}, ${lroundf_board_arch}, FPU ${lroundf_board_fpu}, DSP ${lroundf_board_dsp} "
+                        "(${lroundf_board_table})\n"
                         "  the build: ${arch}, FPU ${fpu}, DSP ${dsp} (${CMAKE_CXX_COMPILER} ${flags})\n"
                         "Declare a board whose core runs it, or build for the board's core.")
   endif()
@@ -222,120 +224,112 @@ lroundf_ask_compiler()
 # answers, which every check below reads, wrong.
 lroundf_check_languages()
 
-set(long_bits 0)
-math(EXPR long_bits "${macro___SIZEOF_LONG__} * 8")
-set(arm_eabi OFF)
-if(NOT macro___ARM_EABI__ STREQUAL "")
-  set(arm_eabi ON)
+math(EXPR lroundf_long_bits "${lroundf_macro___SIZEOF_LONG__} * 8")
+set(lroundf_arm_eabi OFF)
+if(NOT lroundf_macro___ARM_EABI__ STREQUAL "")
+  set(lroundf_arm_eabi ON)
 endif()
 # Bare metal: no operating system in the triple (arm-none-eabi), the board
 # runner in place of GoogleTest.
-set(bare_metal OFF)
-if(triple MATCHES "-none-|-elf$|-eabi$|-eabihf$" AND NOT triple MATCHES "linux")
-  set(bare_metal ON)
+set(lroundf_bare_metal OFF)
+if(lroundf_triple MATCHES "-none-|-elf$|-eabi$|-eabihf$" AND NOT lroundf_triple MATCHES "linux")
+  set(lroundf_bare_metal ON)
 endif()
 
-if(arm_eabi)
-  # A double-precision FPU (bit 3 of __ARM_FP) does the widening, addition and
-  # narrowing itself; otherwise they are the runtime's EABI routines, also
-  # under the hard-float convention of a single-precision FPU.
-  set(double_fpu OFF)
-  if(NOT macro___ARM_FP STREQUAL "")
-    math(EXPR dp "${macro___ARM_FP} & 8")
+# A double-precision FPU (bit 3 of __ARM_FP) does the widening, addition and
+# narrowing itself; otherwise they are the runtime's EABI routines, also under
+# the hard-float convention of a single-precision FPU.  SSE2 does them inline.
+set(lroundf_double_fpu OFF)
+set(lroundf_runtime_calls)
+set(lroundf_thumb1 OFF)
+set(lroundf_passthrough_hook)
+set(lroundf_recording_hook)
+if(lroundf_arm_eabi)
+  if(NOT lroundf_macro___ARM_FP STREQUAL "")
+    math(EXPR dp "${lroundf_macro___ARM_FP} & 8")
     if(dp)
-      set(double_fpu ON)
+      set(lroundf_double_fpu ON)
     endif()
+    unset(dp)
   endif()
-  if(double_fpu)
-    set(runtime_calls)
-    set(float_instructions vcvt.f64.f32 vadd.f64 vcvt.f32.f64)
-  else()
-    set(runtime_calls __aeabi_f2d __aeabi_dadd __aeabi_d2f)
-    set(float_instructions)
+  if(NOT lroundf_double_fpu)
+    set(lroundf_runtime_calls __aeabi_f2d __aeabi_dadd __aeabi_d2f)
   endif()
   # GCC's -pg calls it as "push {lr}; bl __gnu_mcount_nc".
-  set(profile_hook __gnu_mcount_nc)
+  set(lroundf_profile_hook __gnu_mcount_nc)
   # Thumb-1 has no "pop {lr}": the Cortex-M0 and M0+ need a hook of their own,
   # which runs in any Thumb code and so also records there.
-  set(thumb1 OFF)
-  if(NOT macro___thumb__ STREQUAL "" AND macro___thumb2__ STREQUAL "")
-    set(thumb1 ON)
+  if(NOT lroundf_macro___thumb__ STREQUAL "" AND lroundf_macro___thumb2__ STREQUAL "")
+    set(lroundf_thumb1 ON)
   endif()
-  if(thumb1)
-    set(passthrough_hook ${PROJECT_SOURCE_DIR}/support/arm/thumb1_hook.S)
+  if(lroundf_thumb1)
+    set(lroundf_passthrough_hook ${PROJECT_SOURCE_DIR}/support/arm/thumb1_hook.S)
   else()
-    set(passthrough_hook ${PROJECT_SOURCE_DIR}/support/arm/passthrough_hook.S)
+    set(lroundf_passthrough_hook ${PROJECT_SOURCE_DIR}/support/arm/passthrough_hook.S)
   endif()
-  if(NOT macro___thumb__ STREQUAL "")
-    set(recording_hook ${PROJECT_SOURCE_DIR}/support/arm/thumb1_hook.S)
+  if(NOT lroundf_macro___thumb__ STREQUAL "")
+    set(lroundf_recording_hook ${PROJECT_SOURCE_DIR}/support/arm/thumb1_hook.S)
   else()
-    set(recording_hook ${PROJECT_SOURCE_DIR}/support/arm/recording_hook.S)
+    set(lroundf_recording_hook ${PROJECT_SOURCE_DIR}/support/arm/recording_hook.S)
   endif()
-elseif(macro___x86_64__)
-  # SSE2 does the arithmetic inline; -pg's entry hook is mcount.
-  set(runtime_calls)
-  set(float_instructions)
-  set(profile_hook mcount)
-  set(passthrough_hook)
-  set(recording_hook)
+elseif(lroundf_macro___x86_64__)
+  # -pg's entry hook is mcount.
+  set(lroundf_profile_hook mcount)
 elseif(LROUNDF_TESTS)
-  message(FATAL_ERROR "The tests know 32-bit ARM EABI and x86-64 targets, and ${triple} is neither; "
+  message(FATAL_ERROR "The tests know 32-bit ARM EABI and x86-64 targets, and ${lroundf_triple} is neither; "
                       "-DLROUNDF_TESTS=OFF builds the module alone")
 endif()
 
-set(board_tests ${bare_metal})
-set(board "${declared_BOARD}")
-if(NOT board STREQUAL "")
-  if(NOT bare_metal)
-    message(FATAL_ERROR "LROUNDF_TARGET: BOARD=${board} declares the board of a bare-metal build, and ${triple} "
-                        "has an operating system: its programs run under CMAKE_CROSSCOMPILING_EMULATOR")
+set(lroundf_board_tests ${lroundf_bare_metal})
+set(lroundf_board "${declared_BOARD}")
+unset(declared_BOARD)
+if(NOT lroundf_board STREQUAL "")
+  if(NOT lroundf_bare_metal)
+    message(FATAL_ERROR "LROUNDF_TARGET: BOARD=${lroundf_board} declares the board of a bare-metal build, and "
+                        "${lroundf_triple} has an operating system: its programs run under "
+                        "CMAKE_CROSSCOMPILING_EMULATOR")
   endif()
   include(${PROJECT_SOURCE_DIR}/support/board/boards.cmake)
-  board_row(${board} board)
+  board_row(${lroundf_board} lroundf_board)
 endif()
-if(bare_metal)
-  if(NOT macro___ARM_ARCH_PROFILE MATCHES "^(77|'M')$" AND LROUNDF_TESTS)  # GCC's 'M', and clang's
-    message(FATAL_ERROR "The board runner starts M-profile cores, and ${triple} ${compiler_flags} is not one; "
-                        "-DLROUNDF_TESTS=OFF builds the module alone")
+if(lroundf_bare_metal)
+  if(NOT lroundf_macro___ARM_ARCH_PROFILE MATCHES "^(77|'M')$" AND LROUNDF_TESTS)  # GCC's 'M', and clang's
+    message(FATAL_ERROR "The board runner starts M-profile cores, and ${lroundf_triple} ${lroundf_compiler_flags} "
+                        "is not one; -DLROUNDF_TESTS=OFF builds the module alone")
   endif()
   # Hard-float or Thumb flags that no multilib matches give the default,
   # ARM-state soft-float libgcc, which links without a word and faults on the
   # board.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND (macro___thumb__ OR macro___ARM_PCS_VFP))
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} -print-multi-directory
+  if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND (lroundf_macro___thumb__ OR lroundf_macro___ARM_PCS_VFP))
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${lroundf_compiler_flags} -print-multi-directory
                     OUTPUT_VARIABLE multilib OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(multilib STREQUAL ".")
       message(FATAL_ERROR "No multilib of ${CMAKE_CXX_COMPILER} matches the flags '${CMAKE_CXX_FLAGS}' "
                           "(-print-multi-directory prints '.'): its libgcc would be ARM-state soft float. "
                           "Give -mcpu, -mthumb, -mfloat-abi and -mfpu as one of `-print-multi-lib` lists.")
     endif()
+    unset(multilib)
   endif()
-  if(NOT board STREQUAL "")
+  if(NOT lroundf_board STREQUAL "")
     lroundf_check_board()
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/qemu-board ${board})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/qemu-board ${lroundf_board})
   endif()
 endif()
 
 # Where the build's programs can run: here, or through the emulator.
-set(runs_programs ON)
+set(lroundf_runs_programs ON)
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  set(runs_programs OFF)
-endif()
-# What to declare so that they run.
-if(bare_metal)
-  set(run_need "LROUNDF_TARGET BOARD=<qemu-system-arm machine>")
-else()
-  set(run_need "CMAKE_CROSSCOMPILING_EMULATOR")
+  set(lroundf_runs_programs OFF)
 endif()
 
 # The compiler's identity: the budgets are kept per compiler, and the second
-# compiler's object (below) is the other one's.
+# compiler's object (cmake/Module.cmake) is the other one's.
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
-  set(compiler gcc)
+  set(lroundf_compiler gcc)
 elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  set(compiler clang)
+  set(lroundf_compiler clang)
 else()
-  string(TOLOWER "${CMAKE_CXX_COMPILER_ID}" compiler)
+  string(TOLOWER "${CMAKE_CXX_COMPILER_ID}" lroundf_compiler)
 endif()
 # The hooks are assembled for the C++ compiler's target: a toolchain file that
 # gives clang its target for C and C++ alone leaves the assembler on the host's.
@@ -346,221 +340,110 @@ endif()
 # Debian's binutils and GCC prefix for the target, whatever the compiler's
 # spelling of its triple (clang's arm-unknown-linux-gnueabihf, armv7-,
 # thumbv7-): on ARM Linux, the float ABI the compiler reports.
-if(arm_eabi AND bare_metal)
-  set(gnu_triple arm-none-eabi)
-elseif(arm_eabi AND macro___ARM_PCS_VFP)
-  set(gnu_triple arm-linux-gnueabihf)
-elseif(arm_eabi)
-  set(gnu_triple arm-linux-gnueabi)
-elseif(macro___x86_64__)
-  set(gnu_triple x86_64-linux-gnu)
+if(lroundf_arm_eabi AND lroundf_bare_metal)
+  set(lroundf_gnu_triple arm-none-eabi)
+elseif(lroundf_arm_eabi AND lroundf_macro___ARM_PCS_VFP)
+  set(lroundf_gnu_triple arm-linux-gnueabihf)
+elseif(lroundf_arm_eabi)
+  set(lroundf_gnu_triple arm-linux-gnueabi)
+elseif(lroundf_macro___x86_64__)
+  set(lroundf_gnu_triple x86_64-linux-gnu)
 else()
-  set(gnu_triple ${triple})
+  set(lroundf_gnu_triple ${lroundf_triple})
 endif()
 
 # What the compiler targets, in words both compilers take: the core (-mcpu)
 # or else the architecture, the FPU where no core implies it, and the float
 # ABI.  GCC says so itself (-Q --help=target); clang cannot, so its core and
 # FPU are its flags', and the rest its macros'.
-set(target_cpu "")
-set(target_arch "")
-set(target_fpu "")
-set(float_abi "")
-if(arm_eabi)
-  set(float_abi soft)
-  if(macro___ARM_PCS_VFP)
-    set(float_abi hard)
-  elseif(NOT macro___ARM_FP STREQUAL "")
-    set(float_abi softfp)
-  endif()
-  if(compiler STREQUAL gcc)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} -Q --help=target OUTPUT_VARIABLE options)
-    foreach(option cpu arch fpu)
-      if(options MATCHES "\n[ \t]+-m${option}=[ \t]+([^ \t\n]+)\n")
-        set(target_${option} ${CMAKE_MATCH_1})
-      endif()
-    endforeach()
-  else()
-    foreach(flag IN LISTS compiler_flags)
-      if(flag MATCHES "^-m(cpu|fpu)=(.+)$")
-        set(target_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
-      endif()
-    endforeach()
-    # __ARM_ARCH_7EM__ is armv7e-m, __ARM_ARCH_8_1M_MAIN__ armv8.1-m.main.
-    string(TOLOWER "${macro_architecture}" arch)
-    string(REPLACE "_" "." arch "${arch}")
-    string(REGEX REPLACE "^([0-9.]+[a-z]*)([amr])($|\\.)" "\\1-\\2\\3" arch "${arch}")
-    set(target_arch armv${arch})
-    if(target_fpu STREQUAL "" AND target_cpu STREQUAL "" AND NOT macro___ARM_FP STREQUAL "")
-      # The FPU the macros name, with 16 double registers but beside NEON.
-      if(macro___ARM_FPV5__)
-        set(fpu fpv5-d16 fpv5-sp-d16 neon-fp-armv8)
-      elseif(macro___ARM_VFPV4__)
-        set(fpu vfpv4-d16 fpv4-sp-d16 neon-vfpv4)
-      elseif(macro___ARM_VFPV3__)
-        set(fpu vfpv3-d16 vfpv3xd neon)
-      else()
-        set(fpu vfpv2 vfpv2 vfpv2)
-      endif()
-      if(macro___ARM_NEON)
-        list(GET fpu 2 target_fpu)
-      elseif(double_fpu)
-        list(GET fpu 0 target_fpu)
-      else()
-        list(GET fpu 1 target_fpu)
+function(lroundf_target_words)
+  set(cpu "")
+  set(arch "")
+  set(fpu "")
+  set(float_abi "")
+  if(lroundf_arm_eabi)
+    set(float_abi soft)
+    if(lroundf_macro___ARM_PCS_VFP)
+      set(float_abi hard)
+    elseif(NOT lroundf_macro___ARM_FP STREQUAL "")
+      set(float_abi softfp)
+    endif()
+    if(lroundf_compiler STREQUAL gcc)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${lroundf_compiler_flags} -Q --help=target
+                      OUTPUT_VARIABLE options)
+      foreach(option cpu arch fpu)
+        if(options MATCHES "\n[ \t]+-m${option}=[ \t]+([^ \t\n]+)\n")
+          set(${option} ${CMAKE_MATCH_1})
+        endif()
+      endforeach()
+    else()
+      foreach(flag IN LISTS lroundf_compiler_flags)
+        if(flag MATCHES "^-m(cpu|fpu)=(.+)$")
+          set(${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+        endif()
+      endforeach()
+      # __ARM_ARCH_7EM__ is armv7e-m, __ARM_ARCH_8_1M_MAIN__ armv8.1-m.main.
+      string(TOLOWER "${lroundf_macro_architecture}" arch)
+      string(REPLACE "_" "." arch "${arch}")
+      string(REGEX REPLACE "^([0-9.]+[a-z]*)([amr])($|\\.)" "\\1-\\2\\3" arch "${arch}")
+      set(arch armv${arch})
+      if(fpu STREQUAL "" AND cpu STREQUAL "" AND NOT lroundf_macro___ARM_FP STREQUAL "")
+        # The FPU the macros name, with 16 double registers but beside NEON.
+        if(lroundf_macro___ARM_FPV5__)
+          set(fpus fpv5-d16 fpv5-sp-d16 neon-fp-armv8)
+        elseif(lroundf_macro___ARM_VFPV4__)
+          set(fpus vfpv4-d16 fpv4-sp-d16 neon-vfpv4)
+        elseif(lroundf_macro___ARM_VFPV3__)
+          set(fpus vfpv3-d16 vfpv3xd neon)
+        else()
+          set(fpus vfpv2 vfpv2 vfpv2)
+        endif()
+        if(lroundf_macro___ARM_NEON)
+          list(GET fpus 2 fpu)
+        elseif(lroundf_double_fpu)
+          list(GET fpus 0 fpu)
+        else()
+          list(GET fpus 1 fpu)
+        endif()
       endif()
     endif()
+    # GCC's -mfpu=auto, the FPU that -mcpu or -march names, is what clang does
+    # without an -mfpu, and a word it refuses.
+    if(fpu STREQUAL "auto")
+      set(fpu "")
+    endif()
   endif()
-  # GCC's -mfpu=auto, the FPU that -mcpu or -march names, is what clang does
-  # without an -mfpu, and a word it refuses.
-  if(target_fpu STREQUAL "auto")
-    set(target_fpu "")
+  set(lroundf_target_cpu "${cpu}" PARENT_SCOPE)
+  set(lroundf_target_arch "${arch}" PARENT_SCOPE)
+  set(lroundf_target_fpu "${fpu}" PARENT_SCOPE)
+  set(lroundf_float_abi "${float_abi}" PARENT_SCOPE)
+  # The core the budgets are kept for (bench/budgets).
+  if(NOT cpu)
+    set(cpu ${arch})
   endif()
-endif()
-# The core the budgets are kept for (bench/budgets).
-set(target_core ${target_cpu})
-if(NOT target_core)
-  set(target_core ${target_arch})
-endif()
+  set(lroundf_target_core "${cpu}" PARENT_SCOPE)
+endfunction()
+lroundf_target_words()
 
 # The cross gprof, where the profiler writes a profile: a hosted target.
-set(gprof)
-if(LROUNDF_PROFILE AND NOT bare_metal)
-  string(REPLACE "_" "-" binutils binutils-${gnu_triple})
-  lroundf_find_tool(gprof ${gnu_triple}-gprof ${binutils})
+set(lroundf_gprof)
+if(LROUNDF_PROFILE AND NOT lroundf_bare_metal)
+  string(REPLACE "_" "-" binutils binutils-${lroundf_gnu_triple})
+  lroundf_find_tool(lroundf_gprof ${lroundf_gnu_triple}-gprof ${binutils})
+  unset(binutils)
 endif()
 
-# The second compiler's object of the module, under the same tests as the
-# shipped one: clang's in a GCC build, the target's GCC's in a clang build,
-# for the core or architecture, FPU, state and float ABI the build's compiler
-# reports, since their defaults differ (clang's ARM state and ARMv4 where
-# Debian's GCC has Thumb-2 or ARMv5TE).  On bare metal clang has no C++
-# library of its own, so it takes GCC's headers and GCC's enum size, so that
-# its object links beside GCC's code.  Module.cmake adds each compiler's own
-# flags (lroundf_compiler_flags).
-set(second_compiler "")
-set(second_flags)
-if(arm_eabi)
-  if(target_cpu)
-    set(second_flags -mcpu=${target_cpu})
-  else()
-    set(second_flags -march=${target_arch})
-  endif()
-  if(target_fpu)
-    list(APPEND second_flags -mfpu=${target_fpu})
-  endif()
-  if(macro___thumb__ STREQUAL "")
-    list(APPEND second_flags -marm)
-  else()
-    list(APPEND second_flags -mthumb)
-  endif()
-  list(APPEND second_flags -mfloat-abi=${float_abi})
-  if(CMAKE_SYSROOT)
-    list(APPEND second_flags --sysroot=${CMAKE_SYSROOT})
-  endif()
-  if(compiler STREQUAL gcc)
-    set(second_compiler clang)
-    set(second_id Clang)
-    set(second_program clang++)
-    lroundf_find_tool(second_cxx ${second_program} clang)
-    list(PREPEND second_flags --target=${gnu_triple})
-    if(bare_metal)
-      set(clang_includes ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-      list(FILTER clang_includes INCLUDE REGEX "/c\\+\\+/")
-      list(TRANSFORM clang_includes PREPEND -isystem)
-      list(APPEND second_flags -fshort-enums ${clang_includes})
-    endif()
-  else()
-    set(second_compiler gcc)
-    set(second_id GNU)
-    set(second_program ${gnu_triple}-g++)
-    if(bare_metal)
-      lroundf_find_tool(second_cxx ${second_program} gcc-${gnu_triple})
-    else()
-      lroundf_find_tool(second_cxx ${second_program} g++-${gnu_triple})
-    endif()
-  endif()
-endif()
-
-# clang's driver brings no C++ library, linker or runtime for bare metal:
-# the toolchain file gives it GCC's C++ headers, lld and GCC's
-# multilib libgcc, and GCC's EABI (memcpy and memset, which the board's
-# runtime defines, where the AEABI's __aeabi_memcpy4 would be called).  A
-# program that takes a C++ header and libgcc's addition must build and link.
-if(compiler STREQUAL clang AND bare_metal AND LROUNDF_TESTS)
-  set(probe ${PROJECT_BINARY_DIR}/CMakeFiles/lroundf_probe)
-  file(WRITE ${probe}.cpp "#include <cstdint>\nextern \"C\" double __aeabi_dadd(double, double);\n"
-                          "extern \"C\" void _start() { __aeabi_dadd(1, std::uint8_t{2}); }\n")
-  separate_arguments(link_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} ${link_flags} -fno-exceptions -nostdlib
-                          ${probe}.cpp -lgcc -o ${probe} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(rc)
-    set(gcc "${gnu_triple}-gcc <flags>")
-    set(headers "<the /c++/ and ${gnu_triple}/include directories that ${gcc} -E -v -x c++ /dev/null lists>")
-    set(libgcc_dir "<the directory of ${gcc} -print-libgcc-file-name>")
-    if(second_cxx)
-      execute_process(COMMAND ${second_cxx} ${second_flags} -E -v -x c++ /dev/null ERROR_VARIABLE search)
-      string(REGEX MATCHALL "\n [^\n]*(/c\\+\\+/|/${gnu_triple}/include)[^\n]*" dirs "${search}")
-      list(TRANSFORM dirs STRIP)
-      list(TRANSFORM dirs PREPEND "-isystem ")
-      string(REPLACE ";" " " headers "${dirs}")
-      execute_process(COMMAND ${second_cxx} ${second_flags} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
-                      OUTPUT_STRIP_TRAILING_WHITESPACE)
-      get_filename_component(libgcc_dir ${libgcc} DIRECTORY)
-    endif()
-    message(FATAL_ERROR "clang for ${gnu_triple} cannot build and link a program with these flags:\n${out}\n"
-                        "It needs GCC's C++ headers (libstdc++-arm-none-eabi-dev), "
-                        "lld (lld) and GCC's multilib libgcc (gcc-arm-none-eabi), given in the toolchain file:\n"
-                        "  C++ flags: ${headers} -meabi gnu\n  C and assembler flags: -meabi gnu\n"
-                        "  linker flags: -fuse-ld=lld -L${libgcc_dir}\n(docs/targets.md)")
-  endif()
-endif()
-
-set(expected_undefined ${runtime_calls})
-if(LROUNDF_PROFILE)
-  list(APPEND expected_undefined ${profile_hook})
-endif()
-
-if(runtime_calls)
-  set(arithmetic "calls ${runtime_calls}")
+if(lroundf_runtime_calls)
+  set(arithmetic "calls ${lroundf_runtime_calls}")
 else()
   set(arithmetic "instructions")
 endif()
-if(bare_metal)
-  set(runner "the board runner, board '${board}'")
+if(lroundf_bare_metal)
+  set(runner "the board runner, board '${lroundf_board}'")
 else()
   set(runner "GoogleTest")
 endif()
 string(REPLACE ";" " " arithmetic "${arithmetic}")
-message(STATUS "Target ${triple}: ${long_bits}-bit long, arithmetic by ${arithmetic}, tests on ${runner}")
-
-# The same facts for the scripts that run this build's programs
-# (bench/run-target), as shell assignments.  They read disassembly as GNU
-# objdump prints it, which the target's binutils bring beside clang too.
-find_program(target_objdump ${gnu_triple}-objdump NO_CACHE)
-if(NOT target_objdump)
-  set(target_objdump ${CMAKE_OBJDUMP})
-endif()
-# The libgcc the programs link: on bare metal clang knows none of its own,
-# and GCC's multilib for the same flags is the one.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
-                OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT IS_ABSOLUTE "${libgcc}" AND second_compiler STREQUAL gcc AND second_cxx)
-  execute_process(COMMAND ${second_cxx} ${second_flags} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-endif()
-string(REPLACE ";" " " flags_text "${compiler_flags}")
-string(REPLACE ";" " " runtime_text "${runtime_calls}")
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/target.env CONTENT [=[
-triple='@triple@'
-compiler='@compiler@'
-core='@target_core@'
-float_abi='@float_abi@'
-cxx='@CMAKE_CXX_COMPILER@'
-cxx_flags='@flags_text@'
-nm='@CMAKE_NM@'
-objdump='@target_objdump@'
-profile_hook='@profile_hook@'
-runtime_calls='@runtime_text@'
-libgcc='@libgcc@'
-]=] @ONLY)
+message(STATUS "Target ${lroundf_triple}: ${lroundf_long_bits}-bit long, arithmetic by ${arithmetic}, tests on ${runner}")
+unset(arithmetic)
+unset(runner)

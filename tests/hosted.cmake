@@ -78,12 +78,12 @@ if(NOT CMAKE_CROSSCOMPILING)
   lroundf_check(model_mpfr quick ${LROUNDF_QUICK_TIMEOUT} checks_test --gtest_filter=Model.*)
 endif()
 
-if(second_compiler AND TARGET lroundf_${second_compiler})
+if(lroundf_second_compiler AND TARGET lroundf_${lroundf_second_compiler})
   # The second compiler's module for a cross target.
-  hosted_checks(VARIANT ${second_compiler})
+  hosted_checks(VARIANT ${lroundf_second_compiler})
 endif()
 
-if(LROUNDF_PROFILE AND gprof)
+if(LROUNDF_PROFILE AND lroundf_gprof)
   # The real profiler, on the shipped module.
   add_executable(profiled_program profiled_program.cpp)
   target_link_libraries(profiled_program PRIVATE lroundf_object)
@@ -91,9 +91,9 @@ if(LROUNDF_PROFILE AND gprof)
   target_link_options(profiled_program PRIVATE -pg)
   lroundf_check(profiler quick ${LROUNDF_QUICK_TIMEOUT}
     ${CMAKE_COMMAND} -DEMULATOR=${LROUNDF_EMULATOR} -DPROGRAM=$<TARGET_FILE:profiled_program>
-    -DGPROF=${gprof} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/profile -P ${CMAKE_CURRENT_SOURCE_DIR}/profiler_count.cmake)
+    -DGPROF=${lroundf_gprof} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/profile -P ${CMAKE_CURRENT_SOURCE_DIR}/profiler_count.cmake)
 elseif(LROUNDF_PROFILE)
-  lroundf_missing_tool(profiler ${gnu_triple}-gprof ${gprof_PACKAGE} LABELS quick)
+  lroundf_missing_tool(profiler ${lroundf_gnu_triple}-gprof ${lroundf_gprof_PACKAGE} LABELS quick)
 endif()
 
 if(LROUNDF_MATRIX AND NOT CMAKE_CROSSCOMPILING)

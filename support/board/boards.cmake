@@ -4,24 +4,24 @@
 # _data_origin, _data_length and _vectors; an unknown machine stops
 # configure, naming the known ones.  cmake/Target.cmake checks the build
 # against it, runtime.cmake links by it.
-set(LROUNDF_BOARD_TABLE ${CMAKE_CURRENT_LIST_DIR}/boards)
-set(board_columns core arch fpu dsp code_origin code_length data_origin data_length vectors)
+set(lroundf_board_table ${CMAKE_CURRENT_LIST_DIR}/boards)
+set(lroundf_board_columns core arch fpu dsp code_origin code_length data_origin data_length vectors)
 
 function(board_row machine prefix)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LROUNDF_BOARD_TABLE})
-  file(STRINGS ${LROUNDF_BOARD_TABLE} lines REGEX "^[^#]")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lroundf_board_table})
+  file(STRINGS ${lroundf_board_table} lines REGEX "^[^#]")
   set(known)
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
     list(POP_FRONT fields name)
     list(LENGTH fields count)
-    list(LENGTH board_columns expected)
+    list(LENGTH lroundf_board_columns expected)
     if(NOT count EQUAL expected)
-      message(FATAL_ERROR "${LROUNDF_BOARD_TABLE}: the row of ${name} has ${count} columns after the machine, "
-                          "not ${expected} (${board_columns})")
+      message(FATAL_ERROR "${lroundf_board_table}: the row of ${name} has ${count} columns after the machine, "
+                          "not ${expected} (${lroundf_board_columns})")
     endif()
     if(name STREQUAL machine)
-      foreach(column IN LISTS board_columns)
+      foreach(column IN LISTS lroundf_board_columns)
         list(POP_FRONT fields value)
         set(${prefix}_${column} ${value} PARENT_SCOPE)
       endforeach()
@@ -31,6 +31,6 @@ function(board_row machine prefix)
   endforeach()
   list(JOIN known " " known)
   message(FATAL_ERROR "LROUNDF_TARGET: BOARD=${machine} is not a board this project knows: "
-                      "add its row to ${LROUNDF_BOARD_TABLE} (docs/adding-a-target.md).\n"
+                      "add its row to ${lroundf_board_table} (docs/adding-a-target.md).\n"
                       "The known boards: ${known}")
 endfunction()

@@ -81,7 +81,7 @@ function(lroundf_checks)
   if(arg_SEQUENCE)
     lroundf_check(${p}call_sequence quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} call_sequence)
     # What the recorder must see of the runtime, where the module calls it.
-    if(runtime_calls)
+    if(lroundf_runtime_calls)
       lroundf_check(${p}recorder quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} recorder)
     endif()
   endif()
