@@ -352,6 +352,19 @@ else()
   set(lroundf_gnu_triple ${lroundf_triple})
 endif()
 
+# The target's binutils, which the tests and the bench read objects with:
+# GNU's for the target where Debian has them, since beside clang CMake may
+# find the host's, which read no ARM object, or LLVM's, whose objdump has no
+# --disassemble=<symbol>; CMake's own otherwise.
+foreach(tool nm objdump objcopy readelf)
+  string(TOUPPER ${tool} cmake_name)
+  find_program(lroundf_${tool} ${lroundf_gnu_triple}-${tool} NO_CACHE)
+  if(NOT lroundf_${tool})
+    set(lroundf_${tool} ${CMAKE_${cmake_name}})
+  endif()
+endforeach()
+unset(cmake_name)
+
 # What the compiler targets, in words both compilers take: the core (-mcpu)
 # or else the architecture, the FPU where no core implies it, and the float
 # ABI.  GCC says so itself (-Q --help=target); clang cannot, so its core and
