@@ -11,6 +11,12 @@ set(LROUNDF_CODE_FLAGS -fno-exceptions -fno-asynchronous-unwind-tables)
 # live range on Thumb-2, and the Cortex-M3's frame then saves r4 and r5, which
 # end up unused: four registers where two do, 4 cycles on every class.
 set(LROUNDF_GNU_CODE_FLAGS -fno-schedule-insns)
+# The same bytes from any checkout and build directory: the debug information
+# and the file names the code may hold name the source tree as . and the build
+# tree as lroundf-build.  GCC takes the last map that matches and clang the
+# longest, so a build tree inside the source tree is mapped as the build's.
+set(LROUNDF_PREFIX_MAP_FLAGS -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                             -ffile-prefix-map=${PROJECT_BINARY_DIR}=lroundf-build)
 
 # lroundf_compiler_flags(<prefix> <compiler id>): what the module asks of one
 # compiler (GNU or Clang) on this target beside the flags above: <prefix>_CODE,
@@ -63,6 +69,11 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES AND NOT CMAKE_CXX_FLAG
   message(STATUS "lroundf: no build type, so the module is compiled at ${LROUNDF_SHIPPED_LEVEL}, as shipped")
 endif()
 
+# Where the build writes the command that compiled the shipped module, and
+# the directory it ran in, as CMake's set() commands (cmake/compile_record.cmake),
+# which the reproduction test replays.
+set(LROUNDF_COMPILE_RECORD ${PROJECT_BINARY_DIR}/lroundf.compile.cmake)
+
 # Where the build puts the module's -fstack-usage report, beside it.
 set(LROUNDF_STACK_USAGE ${PROJECT_BINARY_DIR}/lroundf.su)
 
@@ -75,7 +86,7 @@ function(shipped_object target)
                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
   target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS} ${LROUNDF_COMPILER_CODE}
-                                           ${profile} ${ARGN})
+                                           ${profile} ${LROUNDF_PREFIX_MAP_FLAGS} ${ARGN})
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
 endfunction()
 
@@ -124,8 +135,13 @@ function(lroundf_module target)
   endif()
 
   if(NOT arg_COMPILER)
+    set(launcher)
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+      set(launcher ";${CMAKE_CXX_COMPILER_LAUNCHER}")
+    endif()
     shipped_object(${target})
-    set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${LROUNDF_MODULE})
+    set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${LROUNDF_MODULE}
+      CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND};-DRECORD=${LROUNDF_COMPILE_RECORD};-P;${PROJECT_SOURCE_DIR}/cmake/compile_record.cmake;--${launcher}")
     copy_object(${target} $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE})
     # -fstack-usage's report is a build output, from a second compile: GCC
     # records the switch in the object's debug information (DW_AT_producer),
@@ -145,7 +161,7 @@ function(lroundf_module target)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
   add_custom_command(OUTPUT ${out}
     COMMAND ${arg_COMPILER} ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
-            ${own_CODE} ${profile} ${LROUNDF_WARNING_FLAGS} ${own_ARITHMETIC}
+            ${own_CODE} ${profile} ${LROUNDF_WARNING_FLAGS} ${own_ARITHMETIC} ${LROUNDF_PREFIX_MAP_FLAGS}
             -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src
             -MD -MF ${out}.d -c ${source} -o ${out}
     DEPENDS ${source} DEPFILE ${out}.d
