@@ -69,10 +69,9 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES AND NOT CMAKE_CXX_FLAG
   message(STATUS "lroundf: no build type, so the module is compiled at ${LROUNDF_SHIPPED_LEVEL}, as shipped")
 endif()
 
-# Where the build writes the command that compiled the shipped module, and
-# the directory it ran in, as CMake's set() commands (cmake/compile_record.cmake),
-# which the reproduction test replays.
-set(LROUNDF_COMPILE_RECORD ${PROJECT_BINARY_DIR}/lroundf.compile.cmake)
+# Where the build writes the directory and the command that compiled the
+# shipped module (cmake/compile-record).
+set(LROUNDF_COMPILE_RECORD ${PROJECT_BINARY_DIR}/lroundf.compile)
 
 # Where the build puts the module's -fstack-usage report, beside it.
 set(LROUNDF_STACK_USAGE ${PROJECT_BINARY_DIR}/lroundf.su)
@@ -141,7 +140,7 @@ function(lroundf_module target)
     endif()
     shipped_object(${target})
     set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${LROUNDF_MODULE}
-      CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND};-DRECORD=${LROUNDF_COMPILE_RECORD};-P;${PROJECT_SOURCE_DIR}/cmake/compile_record.cmake;--${launcher}")
+      CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/compile-record;${LROUNDF_COMPILE_RECORD}${launcher}")
     copy_object(${target} $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE})
     # -fstack-usage's report is a build output, from a second compile: GCC
     # records the switch in the object's debug information (DW_AT_producer),

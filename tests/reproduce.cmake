@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: MIT
 # The module is the same bytes from another checkout and build directory:
 # src/ and include/ copied to WORKDIR, and the command the build recorded
-# (cmake/compile_record.cmake) run there once with the two trees' paths
+# (cmake/compile-record) run there once with the two trees' paths
 # replaced, the longer first, since one may lie inside the other.
 if(NOT EXISTS ${RECORD})
   message(FATAL_ERROR "${RECORD} is missing: the build writes it as it compiles the module")
 endif()
-include(${RECORD})
+file(STRINGS ${RECORD} LROUNDF_COMPILE_COMMAND)
+list(POP_FRONT LROUNDF_COMPILE_COMMAND LROUNDF_COMPILE_DIR)
 file(REMOVE_RECURSE ${WORKDIR})
 set(tree ${WORKDIR}/elsewhere/checkout)
 set(build ${WORKDIR}/other-build/dir)
