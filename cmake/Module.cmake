@@ -158,11 +158,11 @@ function(lroundf_module target)
 
   set(out ${PROJECT_BINARY_DIR}/variants/${target}.o)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${arg_COMPILER} ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
+  set(flags ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
             ${own_CODE} ${profile} ${LROUNDF_WARNING_FLAGS} ${own_ARITHMETIC} ${LROUNDF_PREFIX_MAP_FLAGS}
-            -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src
-            -MD -MF ${out}.d -c ${source} -o ${out}
+            -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${arg_COMPILER} ${flags} -MD -MF ${out}.d -c ${source} -o ${out}
     DEPENDS ${source} DEPFILE ${out}.d
     COMMENT "Compiling the module with ${arg_COMPILER} ${arg_OPT} (${target})"
     VERBATIM COMMAND_EXPAND_LISTS)
@@ -171,7 +171,9 @@ function(lroundf_module target)
   add_dependencies(${target} ${target}_file)
   target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(${target} INTERFACE ${out})
-  set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out})
+  # What the proof record names of the variant (tests/proof).
+  set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out} LROUNDF_COMPILER ${arg_COMPILER}
+                                             LROUNDF_COMPILE_FLAGS "${flags}")
 endfunction()
 
 # The second compiler's object of the module, under the same tests as the
