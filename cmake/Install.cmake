@@ -26,3 +26,23 @@ install(FILES ${PROJECT_BINARY_DIR}/lroundfConfig.cmake ${PROJECT_BINARY_DIR}/lr
 file(RELATIVE_PATH LROUNDF_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/lroundf.pc.in ${PROJECT_BINARY_DIR}/lroundf.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/lroundf.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The proof record of the last test run, beside the module, when there is
+# one and it is of this module (tests/proof/record.cmake, scripts/verify).
+install(CODE "
+  set(record [==[${PROJECT_BINARY_DIR}/lroundf.proof]==])
+  set(destination \"\${CMAKE_INSTALL_PREFIX}/${LROUNDF_OBJECT_DIR}\")
+  if(NOT EXISTS \${record}.json)
+    message(STATUS \"lroundf: no proof record, \${record}.json: the tests have not run in this build, \"
+                   \"so none is installed beside the module\")
+  else()
+    file(READ \${record}.json text)
+    string(JSON recorded ERROR_VARIABLE error GET \"\${text}\" objects lroundf.o sha256)
+    file(SHA256 [==[${LROUNDF_MODULE}]==] sum)
+    if(NOT recorded STREQUAL sum)
+      message(STATUS \"lroundf: \${record}.json is not of this module (SHA-256 \${sum}, the record's \"
+                     \"'\${recorded}'): run the tests again; none is installed\")
+    else()
+      file(INSTALL \${record}.json \${record}.txt DESTINATION \${destination})
+    endif()
+  endif()")

@@ -11,6 +11,12 @@ set(LROUNDF_CODE_FLAGS -fno-exceptions -fno-asynchronous-unwind-tables)
 # live range on Thumb-2, and the Cortex-M3's frame then saves r4 and r5, which
 # end up unused: four registers where two do, 4 cycles on every class.
 set(LROUNDF_GNU_CODE_FLAGS -fno-schedule-insns)
+# The same bytes from any checkout and build directory: the debug information
+# and the file names the code may hold name the source tree as . and the build
+# tree as lroundf-build.  GCC takes the last map that matches and clang the
+# longest, so a build tree inside the source tree is mapped as the build's.
+set(LROUNDF_PREFIX_MAP_FLAGS -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                             -ffile-prefix-map=${PROJECT_BINARY_DIR}=lroundf-build)
 
 # lroundf_compiler_flags(<prefix> <compiler id>): what the module asks of one
 # compiler (GNU or Clang) on this target beside the flags above: <prefix>_CODE,
@@ -63,6 +69,10 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES AND NOT CMAKE_CXX_FLAG
   message(STATUS "lroundf: no build type, so the module is compiled at ${LROUNDF_SHIPPED_LEVEL}, as shipped")
 endif()
 
+# Where the build writes the directory and the command that compiled the
+# shipped module (cmake/compile-record).
+set(LROUNDF_COMPILE_RECORD ${PROJECT_BINARY_DIR}/lroundf.compile)
+
 # Where the build puts the module's -fstack-usage report, beside it.
 set(LROUNDF_STACK_USAGE ${PROJECT_BINARY_DIR}/lroundf.su)
 
@@ -75,7 +85,7 @@ function(shipped_object target)
                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
   target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS} ${LROUNDF_COMPILER_CODE}
-                                           ${profile} ${ARGN})
+                                           ${profile} ${LROUNDF_PREFIX_MAP_FLAGS} ${ARGN})
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
 endfunction()
 
@@ -124,8 +134,13 @@ function(lroundf_module target)
   endif()
 
   if(NOT arg_COMPILER)
+    set(launcher)
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+      set(launcher ";${CMAKE_CXX_COMPILER_LAUNCHER}")
+    endif()
     shipped_object(${target})
-    set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${LROUNDF_MODULE})
+    set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${LROUNDF_MODULE}
+      CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/compile-record;${LROUNDF_COMPILE_RECORD}${launcher}")
     copy_object(${target} $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE})
     # -fstack-usage's report is a build output, from a second compile: GCC
     # records the switch in the object's debug information (DW_AT_producer),
@@ -143,11 +158,11 @@ function(lroundf_module target)
 
   set(out ${PROJECT_BINARY_DIR}/variants/${target}.o)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
+  set(flags ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
+            ${own_CODE} ${profile} ${LROUNDF_WARNING_FLAGS} ${own_ARITHMETIC} ${LROUNDF_PREFIX_MAP_FLAGS}
+            -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${arg_COMPILER} ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
-            ${own_CODE} ${profile} ${LROUNDF_WARNING_FLAGS} ${own_ARITHMETIC}
-            -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src
-            -MD -MF ${out}.d -c ${source} -o ${out}
+    COMMAND ${arg_COMPILER} ${flags} -MD -MF ${out}.d -c ${source} -o ${out}
     DEPENDS ${source} DEPFILE ${out}.d
     COMMENT "Compiling the module with ${arg_COMPILER} ${arg_OPT} (${target})"
     VERBATIM COMMAND_EXPAND_LISTS)
@@ -156,7 +171,9 @@ function(lroundf_module target)
   add_dependencies(${target} ${target}_file)
   target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(${target} INTERFACE ${out})
-  set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out})
+  # What the proof record names of the variant (tests/proof).
+  set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out} LROUNDF_COMPILER ${arg_COMPILER}
+                                             LROUNDF_COMPILE_FLAGS "${flags}")
 endfunction()
 
 # The second compiler's object of the module, under the same tests as the

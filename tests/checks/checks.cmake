@@ -32,9 +32,39 @@ endfunction()
 # argument is joined with $<SEMICOLON>, as LROUNDF_EMULATOR is, so that it
 # reaches the command whole.
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "$<SEMICOLON>" LROUNDF_EMULATOR)
+# The test runs through tests/proof/part.cmake, which writes its part of the
+# proof record: the object is the shipped module, or the variant its name's
+# prefix names.
 function(lroundf_check name label timeout)
-  lroundf_run_test(${name} LABELS ${label} TIMEOUT ${timeout} COMMAND ${ARGN}
-                   PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: ")
+  set(command ${ARGN})
+  list(POP_FRONT command first)
+  set(program "")
+  if(TARGET ${first})
+    set(program $<TARGET_FILE:${first}>)
+    set(command ${CMAKE_CROSSCOMPILING_EMULATOR} ${program} ${command})
+  else()
+    list(PREPEND command ${first})
+    foreach(argument IN LISTS command)
+      if(argument MATCHES "^-DPROGRAM=(.*)")
+        set(program ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endif()
+  set(key lroundf.o)
+  set(object ${LROUNDF_MODULE})
+  if(name MATCHES "^([^:/]+):")
+    set(key ${CMAKE_MATCH_1}:)
+    set(object ${PROJECT_BINARY_DIR}/variants/lroundf_${CMAKE_MATCH_1}.o)
+  endif()
+  list(TRANSFORM command REPLACE "\\$<SEMICOLON>" "@LROUNDF_SC@")
+  list(JOIN command "$<SEMICOLON>" command)
+  set(proof ${PROJECT_BINARY_DIR}/proof)
+  lroundf_run_test(${name} LABELS ${label} TIMEOUT ${timeout}
+                   COMMAND ${CMAKE_COMMAND} -DPART=${proof}/parts/${name}.json -DRUN=${proof}/run -DTEST=${name}
+                           -DKEY=${key} -DOBJECT=${object} -DPROGRAM=${program} -DCOMMAND=${command}
+                           -P ${PROJECT_SOURCE_DIR}/tests/proof/part.cmake
+                   PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: " FIXTURES_REQUIRED lroundf_proof)
+  set_property(GLOBAL APPEND PROPERTY LROUNDF_PROOF_CHECKS ${name})
 endfunction()
 
 # What the sweep proves of an object, the same for every object a build
