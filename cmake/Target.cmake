@@ -365,6 +365,23 @@ foreach(tool nm objdump objcopy readelf)
 endforeach()
 unset(cmake_name)
 
+# The libgcc the programs link, whose routines the module calls on soft
+# float: the compiler's, or where clang on bare metal knows none, the one in
+# the directory the toolchain file gives the linker (docs/targets.md).
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${lroundf_compiler_flags} -print-file-name=libgcc.a
+                OUTPUT_VARIABLE lroundf_libgcc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT IS_ABSOLUTE "${lroundf_libgcc}")
+  separate_arguments(link_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
+  foreach(flag IN LISTS link_flags)
+    if(flag MATCHES "^-L(.+)" AND EXISTS ${CMAKE_MATCH_1}/libgcc.a)
+      set(lroundf_libgcc ${CMAKE_MATCH_1}/libgcc.a)
+      break()
+    endif()
+  endforeach()
+  unset(link_flags)
+  unset(flag)
+endif()
+
 # What the compiler targets, in words both compilers take: the core (-mcpu)
 # or else the architecture, the FPU where no core implies it, and the float
 # ABI.  GCC says so itself (-Q --help=target); clang cannot, so its core and
