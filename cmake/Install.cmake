@@ -27,22 +27,32 @@ file(RELATIVE_PATH LROUNDF_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/lroundf.pc.in ${PROJECT_BINARY_DIR}/lroundf.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/lroundf.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The proof record of the last test run, beside the module, when there is
-# one and it is of this module (tests/proof/record.cmake, scripts/verify).
+# The proof record of the last whole test run, beside the module, when it is
+# of this module and scripts/verify passes the module against it; a partial
+# run's record (lroundf.proof.partial.json) stays in the build.
+set(python python3)
+if(Python3_EXECUTABLE)
+  set(python ${Python3_EXECUTABLE})
+endif()
 install(CODE "
   set(record [==[${PROJECT_BINARY_DIR}/lroundf.proof]==])
   set(destination \"\${CMAKE_INSTALL_PREFIX}/${LROUNDF_OBJECT_DIR}\")
+  if(EXISTS \${record}.partial.json)
+    message(STATUS \"lroundf: \${record}.partial.json, the record of a partial run, is not installed\")
+  endif()
   if(NOT EXISTS \${record}.json)
-    message(STATUS \"lroundf: no proof record, \${record}.json: the tests have not run in this build, \"
-                   \"so none is installed beside the module\")
+    message(STATUS \"lroundf: no proof record of a whole test run, \${record}.json, so none is installed \"
+                   \"beside the module\")
   else()
-    file(READ \${record}.json text)
-    string(JSON recorded ERROR_VARIABLE error GET \"\${text}\" objects lroundf.o sha256)
-    file(SHA256 [==[${LROUNDF_MODULE}]==] sum)
-    if(NOT recorded STREQUAL sum)
-      message(STATUS \"lroundf: \${record}.json is not of this module (SHA-256 \${sum}, the record's \"
-                     \"'\${recorded}'): run the tests again; none is installed\")
-    else()
+    execute_process(COMMAND [==[${python}]==] [==[${PROJECT_SOURCE_DIR}/scripts/verify]==] --whole
+                            [==[${LROUNDF_MODULE}]==] \${record}.json
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    string(STRIP \"\${out}\" out)
+    string(REGEX REPLACE \".*\n\" \"\" verdict \"\${out}\")
+    if(status EQUAL 0)
+      message(STATUS \"lroundf: installing \${record}.json, the record of a whole run: \${verdict}\")
       file(INSTALL \${record}.json \${record}.txt DESTINATION \${destination})
+    else()
+      message(STATUS \"lroundf: \${record}.json is not installed: \${verdict}\")
     endif()
   endif()")

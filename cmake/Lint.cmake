@@ -7,19 +7,20 @@ if(LROUNDF_CLANG_TIDY)
   # The compile commands are GCC's: clang's parser ignores GCC's own
   # code-generation flags, which is no finding.
   set(CMAKE_CXX_CLANG_TIDY ${LROUNDF_CLANG_TIDY} --quiet --extra-arg=-Wno-ignored-optimization-argument)
-else()
-  lroundf_missing_tool(tidy clang-tidy ${LROUNDF_CLANG_TIDY_PACKAGE} LABELS lint)
+elseif(LROUNDF_TESTS)
+  lroundf_missing_tool(tidy clang-tidy ${LROUNDF_CLANG_TIDY_PACKAGE} OBJECT NONE LABELS lint)
 endif()
 
 lroundf_find_tool(LROUNDF_CLANG_FORMAT clang-format clang-format)
-if(LROUNDF_CLANG_FORMAT)
+if(NOT LROUNDF_TESTS)
+elseif(LROUNDF_CLANG_FORMAT)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/include/*.h
     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h ${PROJECT_SOURCE_DIR}/tests/*.c
     ${PROJECT_SOURCE_DIR}/support/*.cpp ${PROJECT_SOURCE_DIR}/support/*.h
     ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.h ${PROJECT_SOURCE_DIR}/examples/*.cpp)
-  add_test(NAME format COMMAND ${LROUNDF_CLANG_FORMAT} --dry-run --Werror ${sources})
-  set_tests_properties(format PROPERTIES LABELS lint TIMEOUT 60)
+  lroundf_test(format OBJECT NONE LABELS lint TIMEOUT 60
+               COMMAND ${LROUNDF_CLANG_FORMAT} --dry-run --Werror ${sources})
 else()
-  lroundf_missing_tool(format clang-format ${LROUNDF_CLANG_FORMAT_PACKAGE} LABELS lint)
+  lroundf_missing_tool(format clang-format ${LROUNDF_CLANG_FORMAT_PACKAGE} OBJECT NONE LABELS lint)
 endif()

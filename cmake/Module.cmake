@@ -142,6 +142,12 @@ function(lroundf_module target)
     set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${LROUNDF_MODULE}
       CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/compile-record;${LROUNDF_COMPILE_RECORD}${launcher}")
     copy_object(${target} $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE})
+    # The proof record's object (cmake/Testing.cmake); programs link the
+    # compile's own output.
+    if(COMMAND lroundf_register_object)
+      lroundf_register_object(lroundf.o FILE ${LROUNDF_MODULE} LINKED $<TARGET_OBJECTS:${target}>
+                              DEPFILE ${LROUNDF_COMPILE_RECORD}.d)
+    endif()
     # -fstack-usage's report is a build output, from a second compile: GCC
     # records the switch in the object's debug information (DW_AT_producer),
     # so the shipped object is compiled without it.  It goes where the object
@@ -171,9 +177,13 @@ function(lroundf_module target)
   add_dependencies(${target} ${target}_file)
   target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(${target} INTERFACE ${out})
-  # What the proof record names of the variant (tests/proof).
-  set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out} LROUNDF_COMPILER ${arg_COMPILER}
-                                             LROUNDF_COMPILE_FLAGS "${flags}")
+  set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out})
+  # The proof record's object (cmake/Testing.cmake), by the name its tests
+  # carry: lroundf_clang's is clang.
+  if(COMMAND lroundf_register_object)
+    string(REGEX REPLACE "^lroundf_" "" key ${target})
+    lroundf_register_object(${key} FILE ${out} COMPILER ${arg_COMPILER} FLAGS ${flags} DEPFILE ${out}.d)
+  endif()
 endfunction()
 
 # The second compiler's object of the module, under the same tests as the

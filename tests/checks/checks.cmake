@@ -27,44 +27,20 @@ function(lroundf_check_libraries)
   endforeach()
 endfunction()
 
-# lroundf_check(<name> <label> <timeout> <command>...): one test of a
-# program's; "SKIPPED: " in its output marks it skipped.  A list inside an
-# argument is joined with $<SEMICOLON>, as LROUNDF_EMULATOR is, so that it
-# reaches the command whole.
+# lroundf_check(<name> <object key> <label> <timeout> <command>...): one test
+# of a program's, of the object the key names (cmake/Testing.cmake).  A list
+# inside an argument is joined with $<SEMICOLON>, as LROUNDF_EMULATOR is, so
+# that it reaches the command whole; a script's -DPROGRAM= names the program
+# it runs.
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "$<SEMICOLON>" LROUNDF_EMULATOR)
-# The test runs through tests/proof/part.cmake, which writes its part of the
-# proof record: the object is the shipped module, or the variant its name's
-# prefix names.
-function(lroundf_check name label timeout)
-  set(command ${ARGN})
-  list(POP_FRONT command first)
+function(lroundf_check name key label timeout)
   set(program "")
-  if(TARGET ${first})
-    set(program $<TARGET_FILE:${first}>)
-    set(command ${CMAKE_CROSSCOMPILING_EMULATOR} ${program} ${command})
-  else()
-    list(PREPEND command ${first})
-    foreach(argument IN LISTS command)
-      if(argument MATCHES "^-DPROGRAM=(.*)")
-        set(program ${CMAKE_MATCH_1})
-      endif()
-    endforeach()
-  endif()
-  set(key lroundf.o)
-  set(object ${LROUNDF_MODULE})
-  if(name MATCHES "^([^:/]+):")
-    set(key ${CMAKE_MATCH_1}:)
-    set(object ${PROJECT_BINARY_DIR}/variants/lroundf_${CMAKE_MATCH_1}.o)
-  endif()
-  list(TRANSFORM command REPLACE "\\$<SEMICOLON>" "@LROUNDF_SC@")
-  list(JOIN command "$<SEMICOLON>" command)
-  set(proof ${PROJECT_BINARY_DIR}/proof)
-  lroundf_run_test(${name} LABELS ${label} TIMEOUT ${timeout}
-                   COMMAND ${CMAKE_COMMAND} -DPART=${proof}/parts/${name}.json -DRUN=${proof}/run -DTEST=${name}
-                           -DKEY=${key} -DOBJECT=${object} -DPROGRAM=${program} -DCOMMAND=${command}
-                           -P ${PROJECT_SOURCE_DIR}/tests/proof/part.cmake
-                   PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: " FIXTURES_REQUIRED lroundf_proof)
-  set_property(GLOBAL APPEND PROPERTY LROUNDF_PROOF_CHECKS ${name})
+  foreach(argument IN LISTS ARGN)
+    if(argument MATCHES "^-DPROGRAM=(.*)")
+      set(program ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  lroundf_run_test(${name} OBJECT ${key} PROGRAM "${program}" LABELS ${label} TIMEOUT ${timeout} COMMAND ${ARGN})
 endfunction()
 
 # What the sweep proves of an object, the same for every object a build
@@ -86,15 +62,17 @@ else()
   set(LROUNDF_SWEEP_TIMEOUT 600)
 endif()
 
-# lroundf_checks(PROGRAM <program> [SEQUENCE <program>] [PREFIX <variant:>]):
-# the checks' tests, the same names on every runner, each prefixed with a variant's name.  PROGRAM
+# lroundf_checks(PROGRAM <program> OBJECT <key> [SEQUENCE <program>] [PREFIX <variant:>]):
+# the checks' tests of one object, the same names on every runner, each
+# prefixed with a variant's name.  PROGRAM
 # links the words suite, SEQUENCE the calls suite.  The sweep runs in 16
 # ranges of 2^28 words for each rounding mode, which CTest spreads over the
 # cores, in the scope of the settings above; a variant leaves the 32-bit core,
 # compiled with the checks, to the shipped module's sweep.
 function(lroundf_checks)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "PROGRAM;SEQUENCE;PREFIX" "")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "PROGRAM;SEQUENCE;PREFIX;OBJECT" "")
   set(p "${arg_PREFIX}")
+  set(o ${arg_OBJECT})
   if(p)
     string(REPLACE "," ";" scope "${LROUNDF_VARIANT_SWEEP_SCOPE},routine-only")
   else()
@@ -102,22 +80,22 @@ function(lroundf_checks)
   endif()
   list(REMOVE_ITEM scope "")
   set(modes to_nearest upward downward toward_zero)
-  lroundf_check(${p}table quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} table)
-  lroundf_check(${p}model quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} model)
-  lroundf_check(${p}status quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} status)
+  lroundf_check(${p}table ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} table)
+  lroundf_check(${p}model ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} model)
+  lroundf_check(${p}status ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} status)
   foreach(mode IN LISTS modes)
-    lroundf_check(${p}modes/${mode} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} modes ${mode})
+    lroundf_check(${p}modes/${mode} ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} modes ${mode})
   endforeach()
   if(arg_SEQUENCE)
-    lroundf_check(${p}call_sequence quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} call_sequence)
+    lroundf_check(${p}call_sequence ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} call_sequence)
     # What the recorder must see of the runtime, where the module calls it.
     if(lroundf_runtime_calls)
-      lroundf_check(${p}recorder quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} recorder)
+      lroundf_check(${p}recorder ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} recorder)
     endif()
   endif()
   foreach(mode IN LISTS modes)
     foreach(digit 0 1 2 3 4 5 6 7 8 9 a b c d e f)
-      lroundf_check(${p}sweep/${mode}/0x${digit}0000000 exhaustive ${LROUNDF_SWEEP_TIMEOUT}
+      lroundf_check(${p}sweep/${mode}/0x${digit}0000000 ${o} exhaustive ${LROUNDF_SWEEP_TIMEOUT}
                     ${arg_PROGRAM} sweep ${mode} 0x${digit}0000000 0x${digit}fffffff ${scope})
     endforeach()
   endforeach()

@@ -3,6 +3,7 @@
 # a failure removes too: the message carries what the failing step printed,
 # and foreign_build.cmake's, outside the build tree, is never left behind.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Json.cmake)
 
 # fail(<message>): ends the test.
 function(fail message)
@@ -51,4 +52,25 @@ function(check_link_order build program)
     endif()
   endforeach()
   fail("${program}: no lroundf on the link line:\n${line}")
+endfunction()
+
+# modules_in(<var> <dir>): the library's modules a build below <dir> made,
+# as it links them, not the compile's own outputs.
+function(modules_in var dir)
+  file(GLOB_RECURSE found ${dir}/*lroundf.o)
+  list(FILTER found EXCLUDE REGEX "/CMakeFiles/")
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# report_linked(<module>...): the script's result, for the proof record: it
+# passed, and the SHA-256 of each module its programs linked, of which alone
+# it shows anything.
+function(report_linked)
+  set(sums)
+  foreach(module IN LISTS ARGN)
+    file(SHA256 ${module} sum)
+    list(APPEND sums ${sum})
+  endforeach()
+  lroundf_json_array(sums ${sums})
+  lroundf_result(passed "" linked "${sums}")
 endfunction()

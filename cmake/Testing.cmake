@@ -1,0 +1,186 @@
+# SPDX-License-Identifier: MIT
+# The one rule that registers a test.  Each test says which object it proves
+# something of, the shipped module (lroundf.o) or another the build makes
+# (lroundf_register_object), or NONE; configure stops on a test that says
+# neither.  Every test runs through scripts/verify --entry, which passes its
+# output and status through and writes its entry of the proof record: its
+# verdict, the structured result its program printed, its exit status or
+# signal, and the SHA-256 of the object and the program as it started.  The
+# record of a run is put together by the fixture's cleanup (docs/testing.md).
+find_package(Python3 3.7 COMPONENTS Interpreter REQUIRED)
+set(lroundf_proof_dir ${PROJECT_BINARY_DIR}/proof)
+set(lroundf_record_program ${PROJECT_SOURCE_DIR}/scripts/verify)
+
+include(${CMAKE_CURRENT_LIST_DIR}/Json.cmake)
+
+# lroundf_register_object(<key> FILE <file> [LINKED <file>] [COMPILER <c++>
+#                         [FLAGS <flag>...] [DEPFILE <file>]])
+# An object whose tests the record keeps, and what it names of it; LINKED is
+# the file programs link, where it is not FILE.  The shipped module's
+# compiler and flags are those its recorded compile ran.
+function(lroundf_register_object key)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE;LINKED;COMPILER;DEPFILE" "FLAGS")
+  if(NOT arg_LINKED)
+    set(arg_LINKED ${arg_FILE})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY LROUNDF_OBJECTS ${key})
+  foreach(field FILE LINKED COMPILER DEPFILE FLAGS)
+    set_property(GLOBAL PROPERTY LROUNDF_OBJECT_${key}_${field} "${arg_${field}}")
+  endforeach()
+endfunction()
+
+# lroundf_test(<name> OBJECT <key>|NONE [PROGRAM <file>] [LABELS <label>...]
+#              [TIMEOUT <seconds>] [AFTER_RECORD] [PROPERTIES <property> <value>...]
+#              COMMAND <command>...)
+# PROGRAM is the program the command runs that links the object, whose bytes
+# the entry records and which must not predate the object it links; a
+# command that starts with a target runs its program, through the emulator
+# when cross compiling, and that is the PROGRAM.  A test of the record
+# itself runs AFTER_RECORD, outside it.
+function(lroundf_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "AFTER_RECORD" "OBJECT;PROGRAM;TIMEOUT" "LABELS;PROPERTIES;COMMAND")
+  if(NOT DEFINED arg_OBJECT)
+    message(FATAL_ERROR "test ${name}: say which object it proves something of, OBJECT <key> or OBJECT NONE")
+  endif()
+  if(NOT arg_TIMEOUT)
+    message(FATAL_ERROR "test ${name}: give it a TIMEOUT")
+  endif()
+  list(GET arg_COMMAND 0 first)
+  if(TARGET ${first})
+    list(POP_FRONT arg_COMMAND)
+    list(PREPEND arg_COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${first}>)
+    if(NOT arg_PROGRAM)
+      set(arg_PROGRAM $<TARGET_FILE:${first}>)
+    endif()
+  endif()
+  set(entry ${Python3_EXECUTABLE} ${lroundf_record_program} --entry ${lroundf_proof_dir} ${name}
+            --timeout ${arg_TIMEOUT})
+  if(NOT arg_OBJECT STREQUAL "NONE")
+    get_property(file GLOBAL PROPERTY LROUNDF_OBJECT_${arg_OBJECT}_FILE)
+    get_property(linked GLOBAL PROPERTY LROUNDF_OBJECT_${arg_OBJECT}_LINKED)
+    if(NOT file)
+      message(FATAL_ERROR "test ${name}: no object ${arg_OBJECT} is registered (lroundf_register_object)")
+    endif()
+    list(APPEND entry --object ${file} --linked ${linked})
+  endif()
+  if(arg_PROGRAM)
+    list(APPEND entry --program ${arg_PROGRAM})
+  endif()
+  if(arg_AFTER_RECORD)
+    add_test(NAME ${name} COMMAND ${arg_COMMAND})
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT} DEPENDS proof_record
+                         SKIP_RETURN_CODE 77 LROUNDF_OBJECT ${arg_OBJECT} ${arg_PROPERTIES})
+    lroundf_declare_test(${name} ${arg_OBJECT} OFF ${arg_LABELS})
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${entry} -- ${arg_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT}
+                       SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lroundf_proof LROUNDF_OBJECT ${arg_OBJECT}
+                       ${arg_PROPERTIES})
+  lroundf_declare_test(${name} ${arg_OBJECT} ON ${arg_LABELS})
+endfunction()
+
+# lroundf_declare_test(<name> <object key>|NONE <recorded> <label>...): the
+# build's list of its tests, which the manifest is written from.
+function(lroundf_declare_test name object recorded)
+  lroundf_json_string(quoted "${name}")
+  set(entry "{}")
+  string(JSON entry SET "${entry}" name "${quoted}")
+  if(object STREQUAL "NONE")
+    string(JSON entry SET "${entry}" object null)
+  else()
+    lroundf_json_string(quoted "${object}")
+    string(JSON entry SET "${entry}" object "${quoted}")
+  endif()
+  if(recorded)
+    string(JSON entry SET "${entry}" recorded true)
+  else()
+    string(JSON entry SET "${entry}" recorded false)
+  endif()
+  lroundf_json_array(labels ${ARGN})
+  string(JSON entry SET "${entry}" labels "${labels}")
+  set_property(GLOBAL APPEND PROPERTY LROUNDF_DECLARED_TESTS ${name})
+  set_property(GLOBAL PROPERTY LROUNDF_DECLARED_TEST_${name} "${entry}")
+endfunction()
+
+# lroundf_unmet_test(<test> <what is missing> OBJECT <key>|NONE [LABELS ...]):
+# the test that stands for those the missing need would have run.  It is
+# skipped, naming what brings it, or failed where CI is set, so that CI
+# cannot pass on less than the whole suite.
+function(lroundf_unmet_test test missing)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "OBJECT" "LABELS")
+  lroundf_test(${test} OBJECT ${arg_OBJECT} LABELS ${arg_LABELS} TIMEOUT 30
+               COMMAND ${CMAKE_COMMAND} "-DMISSING=${missing}" -P ${PROJECT_SOURCE_DIR}/cmake/unmet.cmake)
+endfunction()
+
+# lroundf_missing_tool(<test> <program> <package> OBJECT <key>|NONE [LABELS ...])
+function(lroundf_missing_tool test program package)
+  lroundf_unmet_test(${test} "${program} not found; the Debian package ${package} brings it" ${ARGN})
+endfunction()
+
+# The tests of one directory and all below it.
+function(lroundf_tests_below var dir)
+  get_property(tests DIRECTORY ${dir} PROPERTY TESTS)
+  set(list)
+  foreach(test IN LISTS tests)
+    list(APPEND list "${dir}|${test}")
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    lroundf_tests_below(below ${sub})
+    list(APPEND list ${below})
+  endforeach()
+  set(${var} "${list}" PARENT_SCOPE)
+endfunction()
+
+# At the end of configure: every test has said what it proves something of,
+# and the record's program is told which tests and objects the build has
+# (proof/tests.json), generator expressions evaluated.
+function(lroundf_write_test_manifest)
+  lroundf_tests_below(tests ${PROJECT_SOURCE_DIR})
+  get_property(declared GLOBAL PROPERTY LROUNDF_DECLARED_TESTS)
+  set(json "{\"tests\": [], \"objects\": {}}")
+  set(i 0)
+  set(undeclared)
+  foreach(item IN LISTS tests)
+    string(REGEX REPLACE "^[^|]*[|]" "" test "${item}")
+    if(NOT test IN_LIST declared)
+      list(APPEND undeclared ${test})
+      continue()
+    endif()
+    get_property(entry GLOBAL PROPERTY LROUNDF_DECLARED_TEST_${test})
+    string(JSON json SET "${json}" tests ${i} "${entry}")
+    math(EXPR i "${i} + 1")
+  endforeach()
+  if(undeclared)
+    list(JOIN undeclared ", " undeclared)
+    message(FATAL_ERROR "tests that do not say which object they prove something of: ${undeclared} "
+                        "(cmake/Testing.cmake: lroundf_test, OBJECT <key> or OBJECT NONE)")
+  endif()
+  get_property(objects GLOBAL PROPERTY LROUNDF_OBJECTS)
+  foreach(key IN LISTS objects)
+    set(object "{}")
+    foreach(field FILE COMPILER DEPFILE)
+      get_property(value GLOBAL PROPERTY LROUNDF_OBJECT_${key}_${field})
+      string(TOLOWER ${field} name)
+      lroundf_json_string(quoted "${value}")
+      string(JSON object SET "${object}" ${name} "${quoted}")
+    endforeach()
+    get_property(flags GLOBAL PROPERTY LROUNDF_OBJECT_${key}_FLAGS)
+    lroundf_json_array(quoted ${flags})
+    string(JSON object SET "${object}" flags "${quoted}")
+    string(JSON json SET "${json}" objects ${key} "${object}")
+  endforeach()
+  file(GENERATE OUTPUT ${lroundf_proof_dir}/tests.json CONTENT "${json}\n")
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL lroundf_write_test_manifest)
+
+# A run of the tests starts (its id, the last run's entries cleared) and
+# ends with its record, which CTest adds to any selection of the tests.
+add_test(NAME proof_setup COMMAND ${Python3_EXECUTABLE} ${lroundf_record_program} --start ${lroundf_proof_dir})
+add_test(NAME proof_record COMMAND ${Python3_EXECUTABLE} ${lroundf_record_program} --record ${PROJECT_BINARY_DIR})
+set_tests_properties(proof_setup PROPERTIES LABELS quick TIMEOUT 30 FIXTURES_SETUP lroundf_proof LROUNDF_OBJECT NONE)
+set_tests_properties(proof_record PROPERTIES LABELS quick TIMEOUT 300 FIXTURES_CLEANUP lroundf_proof
+                                             LROUNDF_OBJECT NONE)
+lroundf_declare_test(proof_setup NONE OFF quick)
+lroundf_declare_test(proof_record NONE OFF quick)

@@ -1,0 +1,307 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The record's program (scripts/verify) on fixture builds and records of its
+own: the entry of a test that passes, fails, is skipped, is killed or runs
+past its time; the record of a whole and of a partial run; and verify's
+verdict on records that claim more than their entries show.
+
+    record_test.py <scripts/verify>
+"""
+import hashlib
+import importlib.machinery
+import importlib.util
+import json
+import os
+import random
+import signal
+import string
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+VERIFY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+
+
+def load_verify():
+    loader = importlib.machinery.SourceFileLoader("verify", VERIFY)
+    spec = importlib.util.spec_from_loader("verify", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+def result_line(verdict, reason=None, mode=None, first=None, last=None, classes=None, words=0, notes=None):
+    return json.dumps({"verdict": verdict, "reason": reason, "mode": mode, "first": first, "last": last,
+                       "classes": classes, "words": words, "notes": notes})
+
+
+class Build:
+    """A build directory as configure leaves it: the target's facts, the
+    module, a program, and the manifest of its tests."""
+
+    def __init__(self, root, tests):
+        self.root = root
+        self.proof = os.path.join(root, "proof")
+        self.module = os.path.join(root, "lroundf.o")
+        self.program = os.path.join(root, "program")
+        os.makedirs(self.proof)
+        with open(self.module, "wb") as f:
+            f.write(b"the module's bytes")
+        with open(self.program, "wb") as f:
+            f.write(b"a program")
+        facts = {"format": 1, "triple": "test-triple", "compiler": "gcc", "cxx": sys.executable, "emulator": [],
+                 "board": "", "tools": {"readelf": ""}, "runtime_calls": [], "libgcc": "", "module": self.module,
+                 "compile_record": os.path.join(root, "lroundf.compile"), "source_dir": root, "binary_dir": root,
+                 "cmake": "", "ctest": ""}
+        with open(os.path.join(root, "lroundf.target.json"), "w") as f:
+            json.dump(facts, f)
+        with open(os.path.join(self.proof, "tests.json"), "w") as f:
+            json.dump({"tests": [{"name": t, "object": "lroundf.o", "recorded": True, "labels": ["quick"]}
+                                 for t in tests],
+                       "objects": {"lroundf.o": {"file": self.module, "compiler": "", "depfile": "", "flags": []}}},
+                      f)
+
+    def start(self):
+        return subprocess.run([sys.executable, VERIFY, "--start", self.proof], check=True)
+
+    def entry(self, test, *command, timeout=60, **kw):
+        return subprocess.run([sys.executable, VERIFY, "--entry", self.proof, test, "--object", self.module,
+                               "--program", self.program, "--timeout", str(timeout), "--", *command],
+                              capture_output=True, text=True, **kw)
+
+    def record(self):
+        return subprocess.run([sys.executable, VERIFY, "--record", self.root], capture_output=True, text=True)
+
+    def verify(self, record, *options):
+        return subprocess.run([sys.executable, VERIFY, *options, self.module, record], capture_output=True, text=True)
+
+    def entry_of(self, test):
+        with open(os.path.join(self.proof, "entries", test.replace("/", "%") + ".json")) as f:
+            return json.load(f)
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def echo(line, status=0):
+    return [sys.executable, "-c", f"import sys; print({line!r}); sys.exit({status})"]
+
+
+class Entries(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.build = Build(self.tmp.name, ["a"])
+        self.build.start()
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_verdicts_from_the_result_and_the_status(self):
+        sweep = result_line("passed", mode="to_nearest", first="0x10000000", last="0x1fffffff", classes="every",
+                            words=1 << 28)
+        cases = [  # name, command, the entry's verdict, the entry's exit status
+            ("passed", echo(sweep), "passed", 0),
+            ("no_result", echo("nothing structured"), "passed", 0),
+            ("skipped", echo(result_line("skipped", reason="no FPU")), "skipped", 77),
+            ("failed_status", echo("", status=3), "failed", 3),
+            ("failed_result", echo(result_line("failed", reason="2 wrong")), "failed", 1),
+            ("passed_result_failed_status", echo(result_line("passed"), status=1), "failed", 1),
+            # A result printed before other lines is another program's, not this test's.
+            ("not_last", [sys.executable, "-c", f"print({result_line('failed')!r}); print('done')"], "passed", 0),
+        ]
+        for name, command, verdict, status in cases:
+            with self.subTest(name):
+                run = self.build.entry(name, *command)
+                self.assertEqual(run.returncode, status, run.stderr)
+                self.assertEqual(self.build.entry_of(name)["verdict"], verdict)
+        self.assertEqual(self.build.entry_of("passed")["result"]["words"], 1 << 28)
+        self.assertEqual(self.build.entry_of("skipped")["reason"], "no FPU")
+
+    def test_entry_records_the_bytes_as_the_test_started(self):
+        changes = [sys.executable, "-c", f"open({self.build.module!r}, 'wb').write(b'other bytes')"]
+        self.build.entry("changes", *changes)
+        entry = self.build.entry_of("changes")
+        self.assertEqual(entry["object_sha256"], hashlib.sha256(b"the module's bytes").hexdigest())
+        self.assertEqual(entry["program_sha256"], hashlib.sha256(b"a program").hexdigest())
+
+    def test_a_program_older_than_its_object_fails(self):
+        os.utime(self.build.program, (time.time() - 100, time.time() - 100))
+        run = subprocess.run([sys.executable, VERIFY, "--entry", self.build.proof, "stale", "--object",
+                              self.build.module, "--linked", self.build.module, "--program", self.build.program,
+                              "--", *echo("ran")], capture_output=True, text=True)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertNotIn("ran", run.stdout)
+        self.assertEqual(self.build.entry_of("stale")["verdict"], "failed")
+
+    def group_of(self, pid_file):
+        """The processes of the group whose leader's pid is in pid_file."""
+        pid = int(read(pid_file))
+        out = subprocess.run(["ps", "-o", "pid=", "-g", str(pid)], capture_output=True, text=True).stdout
+        return out.split()
+
+    def test_sigterm_ends_the_command_and_its_children(self):
+        pids = os.path.join(self.tmp.name, "pids")
+        # The command starts a child of its own that would outlive it, as an emulator under a script would.
+        script = f"sleep 300 & echo $$ > {pids}; wait"
+        entry = subprocess.Popen([sys.executable, VERIFY, "--entry", self.build.proof, "sweep/x", "--object",
+                                  self.build.module, "--", "sh", "-c", script],
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        for _ in range(100):
+            if os.path.exists(pids) and os.path.getsize(pids):
+                break
+            time.sleep(0.05)
+        self.assertTrue(self.group_of(pids))
+        entry.send_signal(signal.SIGTERM)
+        entry.communicate(timeout=30)
+        self.assertEqual(entry.returncode, 128 + signal.SIGTERM)
+        self.assertEqual(self.group_of(pids), [])
+        written = self.build.entry_of("sweep/x")
+        self.assertIsNone(written["verdict"])
+        self.assertEqual(written["signal"], signal.SIGTERM)
+
+    def test_time_limit_ends_the_command_with_no_verdict(self):
+        run = self.build.entry("slow", "sleep", "60", timeout=3)
+        self.assertNotEqual(run.returncode, 0)
+        written = self.build.entry_of("slow")
+        self.assertIsNone(written["verdict"])
+        self.assertIn("time limit", written["reason"])
+
+    def test_a_crash_is_no_verdict_with_its_signal(self):
+        self.build.entry("crash", "sh", "-c", "kill -SEGV $$")
+        written = self.build.entry_of("crash")
+        self.assertIsNone(written["verdict"])
+        self.assertEqual(written["signal"], signal.SIGSEGV)
+
+
+SWEEP_TESTS = [f"sweep/to_nearest/0x{d:x}0000000" for d in range(16)]
+
+
+class Records(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.build = Build(self.tmp.name, ["table"] + SWEEP_TESTS)
+        self.build.start()
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def sweep(self, notes="words checked"):
+        for i, test in enumerate(SWEEP_TESTS):
+            line = result_line("passed", mode="to_nearest", first=f"0x{i:x}0000000", last=f"0x{i:x}fffffff",
+                               classes="every", words=1 << 28, notes=notes)
+            self.build.entry(test, *echo(line))
+
+    def whole(self, notes="words checked"):
+        self.build.entry("table", *echo(result_line("passed", classes="every", words=52, notes=notes)))
+        self.sweep(notes)
+        self.assertEqual(self.build.record().returncode, 0)
+        return os.path.join(self.tmp.name, "lroundf.proof.json")
+
+    def test_a_whole_passing_run_verifies(self):
+        record = self.whole()
+        statement = json.loads(read(record))
+        self.assertEqual(statement["_type"], "https://in-toto.io/Statement/v1")
+        self.assertEqual(statement["subject"][0]["digest"]["sha256"], hashlib.sha256(b"the module's bytes").hexdigest())
+        run = self.build.verify(record, "--whole")
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertIn("sweep, to_nearest: 4294967296 words, every word", run.stdout)
+
+    def test_notes_change_nothing(self):
+        texts = []
+        for seed in range(2):
+            rng = random.Random(seed)
+            notes = "".join(rng.choice(string.printable) for _ in range(200))
+            self.build.start()
+            record = self.whole(notes)
+            statement = json.loads(read(record))
+            for entry in statement["predicate"]["objects"][0]["entries"]:
+                for key in ("started", "ended", "run"):
+                    entry.pop(key, None)
+            texts.append(json.dumps(statement["predicate"]["objects"][0]["entries"]))
+            self.assertIn("every word", self.build.verify(record).stdout)
+        self.assertEqual(texts[0], texts[1])
+
+    def refused(self, record, why, *options):
+        run = self.build.verify(record, *options)
+        self.assertNotEqual(run.returncode, 0, run.stdout)
+        self.assertIn(why, run.stdout.strip().splitlines()[-1])
+
+    def edited(self, record, edit):
+        statement = json.loads(read(record))
+        edit(statement["predicate"]["objects"][0])
+        path = os.path.join(self.tmp.name, "edited.json")
+        with open(path, "w") as f:
+            json.dump(statement, f)
+        return path
+
+    def test_verify_refuses_what_the_entries_do_not_show(self):
+        record = self.whole()
+
+        def failed(obj):
+            obj["entries"][3]["verdict"] = "failed"
+
+        def no_verdict(obj):
+            del obj["entries"][3]["verdict"]
+
+        def no_entries(obj):
+            obj["entries"] = []
+
+        def no_registered(obj):
+            del obj["registered"]
+            del obj["entries"]
+
+        def other_bytes(obj):
+            obj["entries"][2]["object_sha256"] = "0" * 64
+
+        def unfinished(obj):
+            obj["entries"][1].update(verdict=None, signal=15)
+        cases = [(failed, "1 failed"), (no_verdict, "lacks its test or its verdict"),
+                 (no_entries, "registered tests with no entry"), (no_registered, "no registered tests"),
+                 (other_bytes, "other bytes"), (unfinished, "1 with no verdict")]
+        for edit, why in cases:
+            with self.subTest(edit.__name__):
+                self.refused(self.edited(record, edit), why)
+        other = os.path.join(self.tmp.name, "other.o")
+        with open(other, "wb") as f:
+            f.write(b"other")
+        run = subprocess.run([sys.executable, VERIFY, other, record], capture_output=True, text=True)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("nothing of the record applies", run.stdout.strip().splitlines()[-1])
+
+    def test_a_failed_check_fails_the_record(self):
+        self.build.entry("table", *echo(result_line("failed", reason="1 wrong")), )
+        self.sweep()
+        self.build.record()
+        self.refused(os.path.join(self.tmp.name, "lroundf.proof.json"), "1 failed")
+
+    def test_a_partial_run_is_kept_apart(self):
+        whole = self.whole()
+        before = read(whole)
+        self.build.start()
+        self.build.entry("table", *echo(result_line("passed", words=52)))
+        self.build.record()
+        self.assertEqual(read(whole), before)
+        partial = os.path.join(self.tmp.name, "lroundf.proof.partial.json")
+        run = self.build.verify(partial)
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertIn("sweep, to_nearest: 0 words, none", run.stdout)
+        self.assertIn("16 not run", run.stdout)
+        self.refused(partial, "did not run", "--whole")
+
+    def test_a_killed_check_has_no_verdict_in_the_record(self):
+        self.build.entry("table", "sh", "-c", "kill -TERM $$")
+        self.sweep()
+        self.build.record()
+        record = os.path.join(self.tmp.name, "lroundf.proof.json")
+        run = self.build.verify(record)
+        self.assertIn("table: no verdict", run.stdout)
+        self.assertIn("signal 15", run.stdout)
+        self.assertNotEqual(run.returncode, 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
