@@ -11,12 +11,23 @@ set(LROUNDF_CODE_FLAGS -fno-exceptions -fno-asynchronous-unwind-tables)
 # live range on Thumb-2, and the Cortex-M3's frame then saves r4 and r5, which
 # end up unused: four registers where two do, 4 cycles on every class.
 set(LROUNDF_GNU_CODE_FLAGS -fno-schedule-insns)
-# The same bytes from any checkout and build directory: the debug information
-# and the file names the code may hold name the source tree as . and the build
-# tree as lroundf-build.  GCC takes the last map that matches and clang the
-# longest, so a build tree inside the source tree is mapped as the build's.
-set(LROUNDF_PREFIX_MAP_FLAGS -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
-                             -ffile-prefix-map=${PROJECT_BINARY_DIR}=lroundf-build)
+# The same bytes from any checkout, build directory and generator: the debug
+# information and the file names the code may hold name the source tree as .
+# and the build tree as lroundf-build.  The compile runs in the top build
+# directory under Ninja and in the module's own (src/) under Make, and a
+# parent project's build directory holds this one, so all three are
+# lroundf-build too, or the object records where it was built.  GCC takes the
+# last map that matches, clang 14 the longest and later clang the last: widest
+# first, so a build tree inside the source tree is mapped as the build's.  A
+# top-level build's two build directories are one: CMake keeps the first of
+# two equal options, which would put it before the source tree's.
+set(LROUNDF_PREFIX_MAP_FLAGS)
+if(NOT CMAKE_BINARY_DIR STREQUAL PROJECT_BINARY_DIR)
+  list(APPEND LROUNDF_PREFIX_MAP_FLAGS -ffile-prefix-map=${CMAKE_BINARY_DIR}=lroundf-build)
+endif()
+list(APPEND LROUNDF_PREFIX_MAP_FLAGS -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                                     -ffile-prefix-map=${PROJECT_BINARY_DIR}=lroundf-build
+                                     -ffile-prefix-map=${PROJECT_BINARY_DIR}/src=lroundf-build)
 
 # lroundf_compiler_flags(<prefix> <compiler id>): what the module asks of one
 # compiler (GNU or Clang) on this target beside the flags above: <prefix>_CODE,

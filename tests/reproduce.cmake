@@ -2,7 +2,11 @@
 # The module is the same bytes from another checkout and build directory:
 # src/ and include/ copied to WORKDIR, and the command the build recorded
 # (cmake/compile-record) run there once with the two trees' paths
-# replaced, the longer first, since one may lie inside the other.
+# replaced, the longer first, since one may lie inside the other.  And from
+# the other generator: Make and Ninja compile in different directories.  The
+# project is configured there as the build was (GENERATOR, TOOLCHAIN, the
+# cache's flags and options), and only the module built.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/Json.cmake)
 if(NOT EXISTS ${RECORD})
   message(FATAL_ERROR "${RECORD} is missing: the build writes it as it compiles the module")
 endif()
@@ -63,3 +67,60 @@ if(NOT built STREQUAL again)
                       "differ: the object depends on where it was built")
 endif()
 message(STATUS "the module compiled from ${tree} is ${MODULE}'s bytes, SHA-256 ${built}")
+
+# Ninja if the build's are Makefiles, Makefiles otherwise.
+if(GENERATOR MATCHES "Makefiles")
+  set(other Ninja)
+  set(programs ninja ninja-build samu)
+  set(package ninja-build)
+else()
+  set(other "Unix Makefiles")
+  set(programs gmake make)
+  set(package make)
+endif()
+find_program(tool NAMES ${programs} NO_CACHE)
+if(NOT tool)
+  list(GET programs 0 program)
+  set(missing "${program} not found; the Debian package ${package} brings it")
+  if(NOT "$ENV{CI}" STREQUAL "")
+    message(FATAL_ERROR "${missing}, and CI runs the whole suite")
+  endif()
+  message("SKIPPED: ${missing}: the module is not built by ${other} here")
+  lroundf_result(skipped "${missing}: the module is not built by ${other} here")
+  return()
+endif()
+set(generated ${WORKDIR}/other-generator)
+# The build's settings as an initial cache, where a list (LROUNDF_TARGET's
+# items) or a flag's quotes stay as they are: each cache entry and the
+# variable this script was given its value in.
+set(off OFF)
+set(settings CMAKE_MAKE_PROGRAM=tool CMAKE_BUILD_TYPE=BUILD_TYPE LROUNDF_PROFILE=PROFILE LROUNDF_TARGET=TARGET
+             LROUNDF_CORE_FLAGS=CORE_FLAGS CMAKE_C_FLAGS=C_FLAGS CMAKE_CXX_FLAGS=CXX_FLAGS CMAKE_ASM_FLAGS=ASM_FLAGS
+             CMAKE_C_COMPILER=C_COMPILER CMAKE_CXX_COMPILER=CXX_COMPILER CMAKE_ASM_COMPILER=ASM_COMPILER
+             LROUNDF_TESTS=off LROUNDF_INSTALL=off)
+if(TOOLCHAIN)
+  list(APPEND settings CMAKE_TOOLCHAIN_FILE=TOOLCHAIN)
+endif()
+set(cache)
+foreach(setting IN LISTS settings)
+  string(REPLACE "=" ";" setting ${setting})
+  list(GET setting 0 name)
+  list(GET setting 1 var)
+  string(APPEND cache "set(${name} [==[${${var}}]==] CACHE STRING \"\")\n")
+endforeach()
+file(WRITE ${WORKDIR}/other-generator.cmake "${cache}")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${generated} -G ${other} -C ${WORKDIR}/other-generator.cmake
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(rc EQUAL 0)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${generated} --target lroundf_object_file
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+endif()
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the module's build by ${other} in ${generated} failed:\n${out}")
+endif()
+file(SHA256 ${generated}/lroundf.o again)
+if(NOT built STREQUAL again)
+  message(FATAL_ERROR "${MODULE} (${built}, ${GENERATOR}) and ${generated}/lroundf.o (${again}, ${other}) "
+                      "differ: the object depends on the generator")
+endif()
+message(STATUS "the module built by ${other} in ${generated} is ${MODULE}'s bytes")
