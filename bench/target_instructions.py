@@ -37,6 +37,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import traceback
 from dataclasses import dataclass, field
 
 sys.dont_write_bytecode = True  # the source tree stays clean
@@ -246,7 +247,7 @@ def budgets_of(path, target):
     return found
 
 
-def main():
+def arguments():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("program", help="the count driver, built for the target")
     ap.add_argument("--facts", required=True,
@@ -261,8 +262,12 @@ def main():
     ap.add_argument("--whole-blocks", action="store_true",
                     help="trace whole translation blocks, without one instruction per block: the counter "
                          "must refuse that trace (the suite's test of the refusal)")
-    args = ap.parse_args()
+    return ap.parse_args()
 
+
+def count(args):
+    """Prints the figures; under --budgets, returns the verdict, why and a note, or exits
+    with the failure."""
     facts = facts_of(args.facts)
     runtime = libgcc_symbols(facts)
     entry = entry_of(facts, args.program, "lroundf")
@@ -289,7 +294,7 @@ def main():
             if os.environ.get("CI"):
                 sys.exit(f"FAILED: {why}, and CI runs the whole suite")
             print(f"SKIPPED: {why}")
-            sys.exit(0)
+            return "skipped", why, None
     # Every class is measured before a figure is printed.
     measured = {}
     for klass in CLASSES:
@@ -363,7 +368,47 @@ def main():
         if over:
             sys.exit(f"{args.program}: " + "; ".join(over) + f" ({args.budgets})")
         held = ", ".join(" ".join(targets[c]) for c, lines in budgets.items() if lines)
-        print(f"within the budgets of {args.budgets} ({held})")
+        within = f"within the budgets of {args.budgets} ({held})"
+        print(within)
+        return "passed", None, within
+    return None
+
+
+def result_line(verdict, reason, notes):
+    """The verdict under --budgets as one JSON line, for a program to read where the
+    lines above are for people."""
+    return json.dumps({"verdict": verdict, "reason": reason, "mode": None, "first": None, "last": None,
+                       "classes": None, "words": 0, "notes": notes})
+
+
+def main():
+    args = arguments()
+    if not args.budgets:
+        count(args)
+        return
+    # The result line is the output's last whatever ends the count: a failure's
+    # words go to stderr first, with the exit status they had.
+    status = 0
+    try:
+        verdict, reason, notes = count(args)
+    except SystemExit as e:
+        verdict, notes = "failed", None
+        if isinstance(e.code, str):
+            reason = e.code[len("FAILED: "):] if e.code.startswith("FAILED: ") else e.code
+            sys.stdout.flush()
+            print(e.code, file=sys.stderr, flush=True)
+            status = 1
+        else:
+            status = e.code
+            reason = f"exit status {e.code}"
+    except Exception as e:  # reported as uncaught, with its status
+        sys.stdout.flush()
+        traceback.print_exc()
+        sys.stderr.flush()
+        verdict, reason, notes = "failed", f"{type(e).__name__}: {e}", None
+        status = 1
+    print(result_line(verdict, reason, notes), flush=True)
+    sys.exit(status)
 
 
 if __name__ == "__main__":
