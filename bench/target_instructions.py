@@ -31,11 +31,13 @@ in which a counted block holds other than one is refused, since an emulator
 that ignored the request would have its blocks counted as instructions.
 """
 import argparse
+import json
 import os
 import re
 import subprocess
 import sys
 import tempfile
+import traceback
 from dataclasses import dataclass, field
 
 sys.dont_write_bytecode = True  # the source tree stays clean
@@ -52,24 +54,26 @@ SP = re.compile(r"\bR13=([0-9a-f]+)")
 ONE_INSN_PER_TB = ("QEMU_ONE_INSN_PER_TB", "QEMU_SINGLESTEP")
 
 
+FACTS_FORMAT = 1
+
+
 def facts_of(path):
-    """The build's facts of its target, its target.env: shell assignments of quoted words."""
-    facts = {}
+    """The build's facts of its target, its lroundf.target.json (cmake/Facts.cmake)."""
     with open(path) as f:
-        for line in f:
-            key, _, value = line.strip().partition("=")
-            facts[key] = value.strip("'")
+        facts = json.load(f)
+    if facts.get("format") != FACTS_FORMAT:
+        sys.exit(f"{path}: facts of format {facts.get('format')}, and this counter reads format {FACTS_FORMAT}")
     return facts
 
 
 def libgcc_symbols(facts):
-    nm = subprocess.run([facts["nm"], "--defined-only", facts["libgcc"]], check=True,
+    nm = subprocess.run([facts["tools"]["nm"], "--defined-only", facts["libgcc"]], check=True,
                         capture_output=True, text=True).stdout
     return {line.split()[-1] for line in nm.splitlines() if len(line.split()) == 3}
 
 
 def entry_of(facts, program, symbol):
-    nm = subprocess.run([facts["nm"], program], check=True, capture_output=True, text=True).stdout
+    nm = subprocess.run([facts["tools"]["nm"], program], check=True, capture_output=True, text=True).stdout
     for line in nm.splitlines():
         fields = line.split()
         if len(fields) == 3 and fields[2] == symbol:
@@ -80,8 +84,8 @@ def entry_of(facts, program, symbol):
 def hook_call(facts, program, hook):
     """Addresses of `push {lr}; bl hook` inside lroundf (blx where the hook is
     in the other instruction set; clang's push is stmfd's encoding in ARM state)."""
-    dump = subprocess.run([facts["objdump"], "-d", "--no-show-raw-insn", "--disassemble=lroundf", program],
-                          check=True, capture_output=True, text=True).stdout
+    dump = subprocess.run([facts["tools"]["objdump"], "-d", "--no-show-raw-insn", "--disassemble=lroundf",
+                           program], check=True, capture_output=True, text=True).stdout
     for line in dump.splitlines():
         m = re.match(r"\s*([0-9a-f]+):\s+(push|stmfd\s+sp!,)\s+\{lr\}", line)
         if m:
@@ -226,8 +230,8 @@ def stack_usage(path):
 
 def code_of(facts, path):
     """An object's .text, its bytes and its relocations, as objdump prints them."""
-    dump = subprocess.run([facts["objdump"], "-s", "-r", "-j", ".text", path], check=True, capture_output=True,
-                          text=True).stdout
+    dump = subprocess.run([facts["tools"]["objdump"], "-s", "-r", "-j", ".text", path], check=True,
+                          capture_output=True, text=True).stdout
     return [line for line in dump.splitlines() if "file format" not in line]
 
 
@@ -243,10 +247,11 @@ def budgets_of(path, target):
     return found
 
 
-def main():
+def arguments():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("program", help="the count driver, built for the target")
-    ap.add_argument("--facts", required=True, help="the build's target.env: its compiler, flags, tools and hook")
+    ap.add_argument("--facts", required=True,
+                    help="the build's lroundf.target.json: its compiler, tools, hook and runtime")
     ap.add_argument("--emulator", required=True, help="how to run it: the build's emulate script")
     ap.add_argument("--object", required=True, help="the module's object, whose .text size is printed")
     ap.add_argument("--stack-usage", help="the module's -fstack-usage report, printed beside the measured frame")
@@ -257,8 +262,12 @@ def main():
     ap.add_argument("--whole-blocks", action="store_true",
                     help="trace whole translation blocks, without one instruction per block: the counter "
                          "must refuse that trace (the suite's test of the refusal)")
-    args = ap.parse_args()
+    return ap.parse_args()
 
+
+def count(args):
+    """Prints the figures; under --budgets, returns the verdict, why and a note, or exits
+    with the failure."""
     facts = facts_of(args.facts)
     runtime = libgcc_symbols(facts)
     entry = entry_of(facts, args.program, "lroundf")
@@ -285,7 +294,7 @@ def main():
             if os.environ.get("CI"):
                 sys.exit(f"FAILED: {why}, and CI runs the whole suite")
             print(f"SKIPPED: {why}")
-            sys.exit(0)
+            return "skipped", why, None
     # Every class is measured before a figure is printed.
     measured = {}
     for klass in CLASSES:
@@ -334,7 +343,7 @@ def main():
         print(f"| {klass} | {spread(own)} | {spread(whole)} |")
     if args.stack_usage:
         print(f"-fstack-usage of lroundf: {stack_usage(args.stack_usage)} bytes")
-    headers = subprocess.run([facts["objdump"], "-h", args.object], check=True, capture_output=True,
+    headers = subprocess.run([facts["tools"]["objdump"], "-h", args.object], check=True, capture_output=True,
                              text=True).stdout
     text = next(int(f[2], 16) for f in map(str.split, headers.splitlines()) if len(f) > 2 and f[1] == ".text")
     print(f"\n.text of {args.object}: {text} bytes")
@@ -359,7 +368,47 @@ def main():
         if over:
             sys.exit(f"{args.program}: " + "; ".join(over) + f" ({args.budgets})")
         held = ", ".join(" ".join(targets[c]) for c, lines in budgets.items() if lines)
-        print(f"within the budgets of {args.budgets} ({held})")
+        within = f"within the budgets of {args.budgets} ({held})"
+        print(within)
+        return "passed", None, within
+    return None
+
+
+def result_line(verdict, reason, notes):
+    """The verdict under --budgets as one JSON line, for a program to read where the
+    lines above are for people."""
+    return json.dumps({"verdict": verdict, "reason": reason, "mode": None, "first": None, "last": None,
+                       "classes": None, "words": 0, "notes": notes})
+
+
+def main():
+    args = arguments()
+    if not args.budgets:
+        count(args)
+        return
+    # The result line is the output's last whatever ends the count: a failure's
+    # words go to stderr first, with the exit status they had.
+    status = 0
+    try:
+        verdict, reason, notes = count(args)
+    except SystemExit as e:
+        verdict, notes = "failed", None
+        if isinstance(e.code, str):
+            reason = e.code[len("FAILED: "):] if e.code.startswith("FAILED: ") else e.code
+            sys.stdout.flush()
+            print(e.code, file=sys.stderr, flush=True)
+            status = 1
+        else:
+            status = e.code
+            reason = f"exit status {e.code}"
+    except Exception as e:  # reported as uncaught, with its status
+        sys.stdout.flush()
+        traceback.print_exc()
+        sys.stderr.flush()
+        verdict, reason, notes = "failed", f"{type(e).__name__}: {e}", None
+        status = 1
+    print(result_line(verdict, reason, notes), flush=True)
+    sys.exit(status)
 
 
 if __name__ == "__main__":
