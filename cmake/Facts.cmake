@@ -4,50 +4,7 @@
 # cmake/Target.cmake and cmake/Module.cmake found, read and not found again.
 # Its readers hold to its keys and their types: "format" changes when they do.
 
-# lroundf_json_string(<var> <text>): <text> as a JSON string.  string(JSON)
-# quotes nothing itself, and a path may hold a quote or a backslash.
-function(lroundf_json_string var text)
-  string(REPLACE "\\" "\\\\" text "${text}")
-  string(REPLACE "\"" "\\\"" text "${text}")
-  string(REPLACE "\n" "\\n" text "${text}")
-  string(REPLACE "\r" "\\r" text "${text}")
-  string(REPLACE "\t" "\\t" text "${text}")
-  foreach(code RANGE 1 31)
-    string(ASCII ${code} char)
-    string(FIND "${text}" "${char}" at)
-    if(at GREATER -1)
-      math(EXPR hex "${code}" OUTPUT_FORMAT HEXADECIMAL)
-      string(SUBSTRING "${hex}" 2 -1 hex)
-      string(LENGTH "${hex}" length)
-      if(length EQUAL 1)
-        set(hex "0${hex}")
-      endif()
-      string(REPLACE "${char}" "\\u00${hex}" text "${text}")
-    endif()
-  endforeach()
-  set(${var} "\"${text}\"" PARENT_SCOPE)
-endfunction()
-
-# lroundf_json_array(<var> <list>): the CMake list as a JSON array of strings.
-function(lroundf_json_array var list)
-  set(array "[]")
-  set(index 0)
-  foreach(item IN LISTS list)
-    lroundf_json_string(item "${item}")
-    string(JSON array SET "${array}" ${index} "${item}")
-    math(EXPR index "${index} + 1")
-  endforeach()
-  set(${var} "${array}" PARENT_SCOPE)
-endfunction()
-
-# lroundf_json_bool(<var> <condition>): true or false, as CMake reads it.
-function(lroundf_json_bool var condition)
-  set(value false)
-  if(condition)
-    set(value true)
-  endif()
-  set(${var} ${value} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Json.cmake)
 
 function(lroundf_write_facts file)
   set(json "{}")

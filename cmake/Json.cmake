@@ -39,6 +39,15 @@ function(lroundf_json_array var)
   set(${var} "${array}" PARENT_SCOPE)
 endfunction()
 
+# lroundf_json_bool(<var> <condition>): true or false, as CMake reads it.
+function(lroundf_json_bool var condition)
+  set(value false)
+  if(condition)
+    set(value true)
+  endif()
+  set(${var} ${value} PARENT_SCOPE)
+endfunction()
+
 # lroundf_result(<verdict> <reason> [<key> <JSON value>]...): a script's
 # result line, as the last line of its output: its verdict (passed, failed
 # or skipped), the reason ("" for none) and what else it says, such as the
