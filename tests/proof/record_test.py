@@ -9,6 +9,7 @@ verdict on records that claim more than their entries show.
 """
 import hashlib
 import importlib.machinery
+import io
 import importlib.util
 import json
 import os
@@ -30,6 +31,16 @@ def load_verify():
     module = importlib.util.module_from_spec(spec)
     loader.exec_module(module)
     return module
+
+
+def quietly(call, *args):
+    """call(*args) in this process, its output dropped."""
+    saved = sys.stdout, sys.stderr
+    sys.stdout = sys.stderr = io.TextIOWrapper(io.BytesIO())
+    try:
+        return call(*args)
+    finally:
+        sys.stdout, sys.stderr = saved
 
 
 def result_line(verdict, reason=None, mode=None, first=None, last=None, classes=None, words=0, notes=None):
@@ -71,6 +82,12 @@ class Build:
                                "--program", self.program, "--timeout", str(timeout), "--", *command],
                               capture_output=True, text=True, **kw)
 
+    def quick_entry(self, test, *command):
+        """The entry, written by the program's code in this process: the
+        records' fixtures take many."""
+        return quietly(VERIFIER.main, ["--entry", self.proof, test, "--object", self.module, "--program",
+                                       self.program, "--timeout", "60", "--", *command])
+
     def record(self):
         return subprocess.run([sys.executable, VERIFY, "--record", self.root], capture_output=True, text=True)
 
@@ -88,7 +105,7 @@ def read(path):
 
 
 def echo(line, status=0):
-    return [sys.executable, "-c", f"import sys; print({line!r}); sys.exit({status})"]
+    return ["sh", "-c", f"printf '%s\\n' \"$0\"; exit {status}", line]
 
 
 class Entries(unittest.TestCase):
@@ -193,10 +210,10 @@ class Records(unittest.TestCase):
         for i, test in enumerate(SWEEP_TESTS):
             line = result_line("passed", mode="to_nearest", first=f"0x{i:x}0000000", last=f"0x{i:x}fffffff",
                                classes="every", words=1 << 28, notes=notes)
-            self.build.entry(test, *echo(line))
+            self.build.quick_entry(test, *echo(line))
 
     def whole(self, notes="words checked"):
-        self.build.entry("table", *echo(result_line("passed", classes="every", words=52, notes=notes)))
+        self.build.quick_entry("table", *echo(result_line("passed", classes="every", words=52, notes=notes)))
         self.sweep(notes)
         self.assertEqual(self.build.record().returncode, 0)
         return os.path.join(self.tmp.name, "lroundf.proof.json")
@@ -273,7 +290,7 @@ class Records(unittest.TestCase):
         self.assertIn("nothing of the record applies", run.stdout.strip().splitlines()[-1])
 
     def test_a_failed_check_fails_the_record(self):
-        self.build.entry("table", *echo(result_line("failed", reason="1 wrong")), )
+        self.build.quick_entry("table", *echo(result_line("failed", reason="1 wrong")), )
         self.sweep()
         self.build.record()
         self.refused(os.path.join(self.tmp.name, "lroundf.proof.json"), "1 failed")
@@ -282,7 +299,7 @@ class Records(unittest.TestCase):
         whole = self.whole()
         before = read(whole)
         self.build.start()
-        self.build.entry("table", *echo(result_line("passed", words=52)))
+        self.build.quick_entry("table", *echo(result_line("passed", words=52)))
         self.build.record()
         self.assertEqual(read(whole), before)
         partial = os.path.join(self.tmp.name, "lroundf.proof.partial.json")
@@ -293,7 +310,7 @@ class Records(unittest.TestCase):
         self.refused(partial, "did not run", "--whole")
 
     def test_a_killed_check_has_no_verdict_in_the_record(self):
-        self.build.entry("table", "sh", "-c", "kill -TERM $$")
+        self.build.quick_entry("table", "sh", "-c", "kill -TERM $$")
         self.sweep()
         self.build.record()
         record = os.path.join(self.tmp.name, "lroundf.proof.json")
@@ -304,4 +321,5 @@ class Records(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    VERIFIER = load_verify()
     unittest.main(verbosity=2)
