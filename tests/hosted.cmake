@@ -67,6 +67,11 @@ function(hosted_checks)
     string(TOLOWER ${suite} test)
     lroundf_check(${prefix}${test} ${key} quick ${LROUNDF_QUICK_TIMEOUT} ${program} --gtest_filter=${suite}.*)
   endforeach()
+  if(NOT arg_VARIANT)
+    # The runners' result line, which proves nothing of the module.
+    lroundf_run_test(result_line LABELS quick TIMEOUT ${LROUNDF_QUICK_TIMEOUT} COMMAND ${program}
+                     --gtest_filter=ResultLine.*)
+  endif()
 endfunction()
 
 hosted_checks()

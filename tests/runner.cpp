@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The GoogleTest runner.  Its first argument names one of the program's
 // checks (checks/checks.h) and the rest are the check's own; with no name,
-// GoogleTest runs the program's own tests, those --gtest_filter picks.  The
-// last line says "SKIPPED: " and why when every test that ran was skipped
-// and none failed: CTest looks for that.
+// GoogleTest runs the program's own tests, those --gtest_filter picks.  Then
+// "SKIPPED: " and why when every test that ran was skipped and none failed,
+// which CTest looks for, and last the result line (checks::result).
 #include <cfenv>
 #include <cstdio>
 #include <string>
@@ -54,21 +54,22 @@ class Hosted final : public checks::Platform {
 
 class CheckTest : public testing::Test {
  public:
-  CheckTest(const checks::Check& check, checks::Arguments arguments) : check_(check), arguments_(arguments) {}
+  CheckTest(const checks::Check& check, checks::Arguments arguments, Reported& report)
+      : check_(check), arguments_(arguments), report_(report) {}
 
   void TestBody() override {
-    Reported report;
     Hosted platform;
-    check_.run(report, platform, arguments_);
-    if (report.failures() > checks::Report::shown_at_most)
-      ADD_FAILURE() << report.failures() << " failures, the first " << checks::Report::shown_at_most << " shown";
-    if (report.failures() == 0 && report.skipped() != nullptr)
-      GTEST_SKIP() << report.skipped();
+    check_.run(report_, platform, arguments_);
+    if (report_.failures() > checks::Report::shown_at_most)
+      ADD_FAILURE() << report_.failures() << " failures, the first " << checks::Report::shown_at_most << " shown";
+    if (report_.failures() == 0 && report_.skipped() != nullptr)
+      GTEST_SKIP() << report_.skipped();
   }
 
  private:
   const checks::Check& check_;
   checks::Arguments arguments_;
+  Reported& report_;  // main's, which prints its scope
 };
 
 class FirstSkip final : public testing::EmptyTestEventListener {
@@ -80,30 +81,54 @@ class FirstSkip final : public testing::EmptyTestEventListener {
   std::string why;
 };
 
+void put(const char* text) { std::fputs(text, stdout); }
+
+// Status 2: the program was asked for nothing it holds.
+int nothing_ran(const text::Line& why) {
+  std::printf("%s\n", why.text());
+  checks::result(put, checks::Verdict::failed, why.text(), nullptr);
+  std::fflush(stdout);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (argc > 1) {
+  Reported report;
+  const bool named = argc > 1;
+  if (named) {
     const checks::Check* check = checks::suite.find(argv[1]);
-    if (check == nullptr) {
-      std::printf("no check %s in this program\n", argv[1]);
-      return 2;
-    }
+    if (check == nullptr)
+      return nothing_ran(text::Line() << "no check " << argv[1] << " in this program");
     const checks::Arguments arguments{argc - 2, argv + 2};
-    testing::RegisterTest("checks", check->name, nullptr, nullptr, __FILE__, __LINE__,
-                          [=]() -> testing::Test* { return new CheckTest(*check, arguments); });
+    testing::RegisterTest(
+        "checks", check->name, nullptr, nullptr, __FILE__, __LINE__,
+        [check, arguments, &report]() -> testing::Test* { return new CheckTest(*check, arguments, report); });
     GTEST_FLAG_SET(filter, std::string("checks.") + check->name);
   }
   auto* skip = new FirstSkip;
   testing::UnitTest& unit = *testing::UnitTest::GetInstance();
   unit.listeners().Append(skip);  // which owns it
   const int status = RUN_ALL_TESTS();
-  if (unit.test_to_run_count() == 0) {
-    std::printf("no test ran\n");
-    return 2;
+  if (unit.test_to_run_count() == 0)
+    return nothing_ran(text::Line() << "no test ran");
+  checks::Verdict verdict = checks::Verdict::passed;
+  text::Line failed;
+  const char* reason = nullptr;
+  if (status != 0) {
+    verdict = checks::Verdict::failed;
+    if (named && report.failures() != 0)
+      failed << report.failures() << " wrong";
+    else
+      failed << unit.failed_test_count() << " of " << unit.test_to_run_count() << " tests failed";
+    reason = failed.text();
+  } else if (unit.skipped_test_count() == unit.test_to_run_count()) {
+    verdict = checks::Verdict::skipped;
+    reason = skip->why.c_str();
+    std::printf("SKIPPED: %s\n", reason);
   }
-  if (status == 0 && unit.skipped_test_count() == unit.test_to_run_count())
-    std::printf("SKIPPED: %s\n", skip->why.c_str());
+  checks::result(put, verdict, reason, named ? &report : nullptr);
+  std::fflush(stdout);
   return status;
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The board runner: argv[1] names one of the program's checks
 // (checks/checks.h), further arguments are the check's own.  It prints the
-// check's lines and then one result line, "<check>: passed", "FAILED" or
-// "SKIPPED: " and why, and returns the status.  Every program also answers
-// "linkage" with where the lroundf it calls lies (linkage.cmake).
+// check's lines, then "<check>: passed", "FAILED" or "SKIPPED: " and why, and
+// last the result line (checks::result), and returns the status.  Every
+// program also answers "linkage" with where the lroundf it calls lies
+// (linkage.cmake), which is no check and has no result line.
 #include <cstdint>
 
 #include "board.h"
@@ -91,25 +92,32 @@ int board_main(int argc, char** argv) {
   for (const Unavailable& u : unavailable) {
     if (checks::same(name, u.check)) {
       print(Line() << name << ": SKIPPED: " << u.why);
+      checks::result(print, checks::Verdict::skipped, u.why, nullptr);
       return 0;
     }
   }
   const checks::Check* check = checks::suite.find(name);
   if (check == nullptr) {
-    print(Line() << "no check " << name << " in this program");
+    const Line why = Line() << "no check " << name << " in this program";
+    print(why);
+    checks::result(print, checks::Verdict::failed, why.text(), nullptr);
     return 2;
   }
   Printed report;
   BoardPlatform platform;
   check->run(report, platform, checks::Arguments{argc - 2, argv + 2});
   if (report.failures() != 0) {
-    print(Line() << name << ": FAILED, " << report.failures() << " wrong");
+    const Line wrong = Line() << report.failures() << " wrong";
+    print(Line() << name << ": FAILED, " << wrong.text());
+    checks::result(print, checks::Verdict::failed, wrong.text(), &report);
     return 1;
   }
   if (const char* why = report.skipped()) {
     print(Line() << name << ": SKIPPED: " << why);
+    checks::result(print, checks::Verdict::skipped, why, &report);
     return 0;
   }
   print(Line() << name << ": passed");
+  checks::result(print, checks::Verdict::passed, nullptr, &report);
   return 0;
 }

@@ -12,6 +12,8 @@ namespace {
 constexpr const char* mode_names[] = {"to_nearest", "upward", "downward", "toward_zero"};
 static_assert(sizeof mode_names / sizeof *mode_names == sizeof modes / sizeof *modes);
 
+constexpr const char* verdict_names[] = {"passed", "failed", "skipped"};
+
 }  // namespace
 
 const char* name_of(Mode mode) { return mode_names[static_cast<int>(mode)]; }
@@ -40,6 +42,30 @@ bool same(const char* a, const char* b) {
     ++b;
   }
   return *a == *b;
+}
+
+void result(text::Json::Put put, Verdict verdict, const char* reason, const Report* report) {
+  const Scope none;
+  const Scope& scope = report != nullptr ? report->scope() : none;
+  text::Json json(put);
+  json.string("verdict", verdict_names[static_cast<int>(verdict)]).string("reason", reason);
+  json.string("mode", scope.has_mode ? name_of(scope.mode) : nullptr);
+  if (scope.has_range)
+    json.hex("first", Hex{scope.first}).hex("last", Hex{scope.last});
+  else
+    json.null("first").null("last");
+  switch (scope.classes) {
+    case Scope::Classes::unset: json.null("classes"); break;
+    case Scope::Classes::every: json.string("classes", "every"); break;
+    case Scope::Classes::adjusted: json.string("classes", "adjusted"); break;
+  }
+  json.number("words", scope.words);
+  if (scope.core32 == Scope::Core32::unset)
+    json.null("core32");
+  else
+    json.boolean("core32", scope.core32 == Scope::Core32::checked);
+  json.string("notes", report != nullptr ? report->notes() : nullptr);
+  json.end();
 }
 
 }  // namespace checks

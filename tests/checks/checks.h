@@ -4,7 +4,8 @@
 // where there is none (tests/board/runner.cpp).  They are freestanding: no C
 // library, no exceptions, no RTTI, no threads, no heap.  A check says what it
 // finds through a Report, and asks the runner's Platform for what only the
-// platform can do.
+// platform can do.  Each runner's last line is the check's result, one JSON
+// object (result()).
 #ifndef LROUNDF_TESTS_CHECKS_H
 #define LROUNDF_TESTS_CHECKS_H
 
@@ -29,6 +30,34 @@ inline constexpr Mode modes[] = {Mode::to_nearest, Mode::upward, Mode::downward,
 const char* name_of(Mode mode);  // as the tests are named: "to_nearest", "upward", ...
 bool mode_named(const char* name, Mode& mode);
 
+// What a check covered, for its result line; what does not apply to it stays
+// unset, and is null there.
+struct Scope {
+  enum class Classes { unset, every, adjusted };
+  // Whether the 32-bit core was checked beside the routine: a question only
+  // where long is wider than 32 bits.
+  enum class Core32 { unset, checked, left };
+
+  void set_mode(Mode m) {
+    has_mode = true;
+    mode = m;
+  }
+  void set_range(std::uint32_t from, std::uint32_t to) {
+    has_range = true;
+    first = from;
+    last = to;
+  }
+
+  bool has_mode = false;
+  Mode mode = Mode::to_nearest;
+  bool has_range = false;
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  Classes classes = Classes::unset;
+  Core32 core32 = Core32::unset;
+  std::uint64_t words = 0;  // the full sweep's 2^32 included
+};
+
 class Report {
  public:
   static constexpr long shown_at_most = 20;
@@ -39,8 +68,11 @@ class Report {
       show(Kind::failure, text);
   }
   void fail(const Line& line) { fail(line.text()); }
-  // What the check did, for the log.
-  void note(const char* text) { show(Kind::note, text); }
+  // What the check did, for the log; the result line has them too, joined.
+  void note(const char* text) {
+    notes_ << (*notes_.text() != '\0' ? "; " : "") << text;
+    show(Kind::note, text);
+  }
   void note(const Line& line) { note(line.text()); }
   // Why the check cannot run here; it returns at once.
   void skip(const char* why) { skipped_ = Line() << why; }
@@ -48,6 +80,10 @@ class Report {
 
   long failures() const { return failures_; }
   const char* skipped() const { return *skipped_.text() != '\0' ? skipped_.text() : nullptr; }
+  // Joined with "; ", cut off where a Line is.
+  const char* notes() const { return *notes_.text() != '\0' ? notes_.text() : nullptr; }
+  Scope& scope() { return scope_; }
+  const Scope& scope() const { return scope_; }
 
  protected:
   enum class Kind { failure, note };
@@ -58,6 +94,8 @@ class Report {
 
   long failures_ = 0;
   Line skipped_;
+  Line notes_;
+  Scope scope_;
 };
 
 class Platform {
@@ -100,6 +138,14 @@ struct Suite {
 extern const Suite suite;
 
 bool same(const char* a, const char* b);
+
+enum class Verdict { passed, failed, skipped };
+
+// The result line, each runner's last: {"verdict": ..., "reason": ...,
+// "mode", "first", "last", "classes", "words", "core32", "notes"}, the
+// reason why it was skipped or what failed.  Without a report, as for
+// GoogleTest's own tests, nothing is in scope.
+void result(text::Json::Put put, Verdict verdict, const char* reason, const Report* report);
 
 }  // namespace checks
 

@@ -96,7 +96,10 @@ long table_rows(Report& report) {
 }
 
 void table_check(Report& report, Platform&, Arguments) {
-  report.note(Line() << table_rows(report) << " words checked");
+  const long checked = table_rows(report);
+  report.scope().classes = Scope::Classes::every;
+  report.scope().words = static_cast<std::uint64_t>(checked);
+  report.note(Line() << checked << " words checked");
 }
 
 // The table's values come from reading the words by hand; the model the
@@ -118,9 +121,14 @@ void modes_check(Report& report, Platform& platform, Arguments arguments) {
     report.fail("give the mode, as to_nearest, upward, downward or toward_zero");
     return;
   }
+  report.scope().set_mode(mode);
   const Rounding rounding(platform, mode);
-  if (rounding.in_effect(report))
-    report.note(Line() << name_of(mode) << ": " << table_rows(report) << " words checked");
+  if (!rounding.in_effect(report))
+    return;
+  const long checked = table_rows(report);
+  report.scope().classes = Scope::Classes::every;
+  report.scope().words = static_cast<std::uint64_t>(checked);
+  report.note(Line() << name_of(mode) << ": " << checked << " words checked");
 }
 
 bool parse_word(const char* text, std::uint32_t& w) {
@@ -137,7 +145,7 @@ bool parse_word(const char* text, std::uint32_t& w) {
   return true;
 }
 
-struct Scope {
+struct SweepScope {
   bool adjusted_only;  // in this mode
   bool core32;
 };
@@ -150,7 +158,7 @@ bool adjusted_block(std::uint32_t block) {
 
 // A block shares its sign and exponent, so the whole block falls in one
 // class, and its status flags are checked together.
-void sweep_block(Report& report, Platform& platform, Mode mode, Scope scope, std::uint32_t block) {
+void sweep_block(Report& report, Platform& platform, Mode mode, SweepScope scope, std::uint32_t block) {
   long (*const call)(float) noexcept = routine;
   const reference::Block<long> expected(block);
   const reference::Block<std::int32_t> expected32(block);
@@ -187,7 +195,9 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
     report.fail("give the mode and the first and last words of whole blocks, as to_nearest 0x00000000 0x0fffffff");
     return;
   }
-  Scope scope{false, true};
+  report.scope().set_mode(mode);
+  report.scope().set_range(first, last);
+  SweepScope scope{false, true};
   for (int i = 3; i < arguments.count; ++i) {
     if (same(arguments[i], "directed-adjusted")) {
       scope.adjusted_only = scope.adjusted_only || mode != Mode::to_nearest;
@@ -209,11 +219,14 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
   const Rounding rounding(platform, mode);
   if (!rounding.in_effect(report))
     return;
+  report.scope().classes = scope.adjusted_only ? Scope::Classes::adjusted : Scope::Classes::every;
+  if (wide_long)
+    report.scope().core32 = scope.core32 ? Scope::Core32::checked : Scope::Core32::left;
   if (scope.adjusted_only)
     report.note(Line() << name_of(mode) << ": the adjusted class only");
   if (wide_long && !scope.core32)
     report.note("the routine alone, not the 32-bit core (routine-only)");
-  unsigned long long checked = 0;
+  std::uint64_t checked = 0;
   for (std::uint32_t block = first >> block_bits;; ++block) {
     if (!scope.adjusted_only || adjusted_block(block)) {
       sweep_block(report, platform, mode, scope, block);
@@ -222,6 +235,7 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
     if (block == last >> block_bits)
       break;
   }
+  report.scope().words = checked;
   if (checked == 0) {
     report.skip(Line() << name_of(mode) << ": no word from " << Hex{first} << " to " << Hex{last}
                        << " is of the adjusted class");
@@ -276,6 +290,8 @@ void status_check(Report& report, Platform& platform, Arguments) {
       ++checked;
     }
   }
+  report.scope().classes = Scope::Classes::every;
+  report.scope().words = static_cast<std::uint64_t>(checked);
   struct Case {
     std::uint32_t word;
     bool inexact;
