@@ -69,7 +69,7 @@ function(hosted_checks)
   endforeach()
   if(NOT arg_VARIANT)
     # The runners' result line, which proves nothing of the module.
-    lroundf_run_test(result_line LABELS quick TIMEOUT ${LROUNDF_QUICK_TIMEOUT} COMMAND ${program}
+    lroundf_run_test(result_line OBJECT NONE LABELS quick TIMEOUT ${LROUNDF_QUICK_TIMEOUT} COMMAND ${program}
                      --gtest_filter=ResultLine.*)
   endif()
 endfunction()
