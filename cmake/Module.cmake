@@ -97,7 +97,10 @@ function(lroundf_object_library target)
   target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
   target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS} ${LROUNDF_COMPILER_CODE}
                                            ${profile} ${LROUNDF_PREFIX_MAP_FLAGS} ${ARGN})
-  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  # CMake 3.28 and later scan C++20 sources for modules under Ninja, and GCC
+  # records the scanner's flags in the object's debug information
+  # (DW_AT_producer): the bytes would depend on the generator.
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF CXX_SCAN_FOR_MODULES OFF)
 endfunction()
 
 # lroundf_copy_object(<target> <object> <file>): <object> copied to <file>, built by
