@@ -9,25 +9,25 @@ include(${CMAKE_CURRENT_LIST_DIR}/Json.cmake)
 function(lroundf_write_facts file)
   set(json "{}")
   string(JSON json SET "${json}" format 1)
+  # key:variable, a list's key marked []: a JSON array of strings.
   foreach(pair triple:lroundf_triple gnu_triple:lroundf_gnu_triple compiler:lroundf_compiler
                cxx:CMAKE_CXX_COMPILER cxx_id:CMAKE_CXX_COMPILER_ID cxx_version:CMAKE_CXX_COMPILER_VERSION
                core:lroundf_target_core float_abi:lroundf_float_abi board:lroundf_board
                profile_hook:lroundf_profile_hook libgcc:lroundf_libgcc module:LROUNDF_MODULE
                compile_record:LROUNDF_COMPILE_RECORD stack_usage:LROUNDF_STACK_USAGE
                source_dir:PROJECT_SOURCE_DIR binary_dir:PROJECT_BINARY_DIR cmake:CMAKE_COMMAND
-               cmake_version:CMAKE_VERSION ctest:CMAKE_CTEST_COMMAND)
+               cmake_version:CMAKE_VERSION ctest:CMAKE_CTEST_COMMAND
+               cxx_flags[]:lroundf_compiler_flags emulator[]:CMAKE_CROSSCOMPILING_EMULATOR
+               runtime_calls[]:lroundf_runtime_calls)
     string(REPLACE ":" ";" pair "${pair}")
     list(GET pair 0 key)
     list(GET pair 1 variable)
-    lroundf_json_string(value "${${variable}}")
-    string(JSON json SET "${json}" ${key} "${value}")
-  endforeach()
-  foreach(pair cxx_flags:lroundf_compiler_flags emulator:CMAKE_CROSSCOMPILING_EMULATOR
-               runtime_calls:lroundf_runtime_calls)
-    string(REPLACE ":" ";" pair "${pair}")
-    list(GET pair 0 key)
-    list(GET pair 1 variable)
-    lroundf_json_array(value "${${variable}}")
+    if(key MATCHES "^(.*)\\[\\]$")
+      set(key ${CMAKE_MATCH_1})
+      lroundf_json_array(value "${${variable}}")
+    else()
+      lroundf_json_string(value "${${variable}}")
+    endif()
     string(JSON json SET "${json}" ${key} "${value}")
   endforeach()
   string(JSON json SET "${json}" long_bits ${lroundf_long_bits})

@@ -87,113 +87,122 @@ set(LROUNDF_COMPILE_RECORD ${PROJECT_BINARY_DIR}/lroundf.compile)
 # Where the build puts the module's -fstack-usage report, beside it.
 set(LROUNDF_STACK_USAGE ${PROJECT_BINARY_DIR}/lroundf.su)
 
-# shipped_object(<target> <flag>...): the module compiled as the shipped one
+# lroundf_object_library(<target> <flag>...): the module compiled as the shipped one
 # is, by the build's compiler with its flags and the caller's `profile`, and
 # the flags given after them.
-function(shipped_object target)
+function(lroundf_object_library target)
   add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
   target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS} ${LROUNDF_COMPILER_CODE}
                                            ${profile} ${LROUNDF_PREFIX_MAP_FLAGS} ${ARGN})
-  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  # CMake 3.28 and later scan C++20 sources for modules under Ninja, and GCC
+  # records the scanner's flags in the object's debug information
+  # (DW_AT_producer): the bytes would depend on the generator.
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF CXX_SCAN_FOR_MODULES OFF)
 endfunction()
 
-# copy_object(<target> <object> <file>): <object> copied to <file>, built by
+# lroundf_copy_object(<target> <object> <file>): <object> copied to <file>, built by
 # <target>_file, whatever the generator's layout and the target's suffix.
-function(copy_object target object file)
+function(lroundf_copy_object target object file)
   add_custom_command(OUTPUT ${file} COMMAND ${CMAKE_COMMAND} -E copy ${object} ${file}
                      DEPENDS $<TARGET_OBJECTS:${target}> VERBATIM)
   add_custom_target(${target}_file ALL DEPENDS ${file})
   add_dependencies(${target}_file ${target})
 endfunction()
 
-# lroundf_module(<target> [COMPILER <c++> OPT <level> [ID <compiler id>] | SHIPPED] [FLAGS ...])
-# The module as a target that programs link, which brings its object (ahead
-# of every library) and the public header; its file is the target's
-# LROUNDF_MODULE_FILE.  Without COMPILER or SHIPPED it is the shipped module,
-# compiled by the build's compiler, at build/lroundf.o too; with either, a
-# variant at build/variants/<target>.o: by another compiler at another level,
-# or compiled as the shipped module is with FLAGS after the build's own (for
-# another core of the same code).  Another compiler takes the flags
-# lroundf_compiler_flags gives its ID, or -pg alone without one.
+# lroundf_module(<target>): the shipped module as a target that programs
+# link, which brings its object (ahead of every library) and the public
+# header; its file is build/lroundf.o, the target's LROUNDF_MODULE_FILE.
+# The build's compiler compiles it through cmake/compile-record, which
+# records the command it ran (LROUNDF_COMPILE_RECORD).
 function(lroundf_module target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SHIPPED" "COMPILER;OPT;ID" "FLAGS")
-  set(source ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
-  lroundf_compiler_flags(own "${arg_ID}")
-  if(NOT arg_COMPILER)
-    lroundf_compiler_flags(own ${CMAKE_CXX_COMPILER_ID})
-  endif()
   set(profile)
   if(LROUNDF_PROFILE)
-    set(profile ${own_PROFILE})
+    set(profile ${LROUNDF_COMPILER_PROFILE})
   endif()
-
-  if(arg_SHIPPED)
-    set(out ${PROJECT_BINARY_DIR}/variants/${target}.o)
-    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
-    shipped_object(${target}_object ${arg_FLAGS})
-    set_target_properties(${target}_object PROPERTIES CXX_CLANG_TIDY "")
-    copy_object(${target}_object $<TARGET_OBJECTS:${target}_object> ${out})
-    add_library(${target} INTERFACE)
-    add_dependencies(${target} ${target}_object_file)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/include)
-    target_link_libraries(${target} INTERFACE ${out})
-    set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out})
-    return()
+  lroundf_object_library(${target})
+  set(launcher)
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    set(launcher ";${CMAKE_CXX_COMPILER_LAUNCHER}")
   endif()
+  set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${LROUNDF_MODULE}
+    CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/compile-record;${LROUNDF_COMPILE_RECORD}${launcher}")
+  lroundf_copy_object(${target} $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE})
+  # The proof record's object (cmake/Testing.cmake); programs link the
+  # compile's own output.
+  if(COMMAND lroundf_register_object)
+    lroundf_register_object(lroundf.o FILE ${LROUNDF_MODULE} LINKED $<TARGET_OBJECTS:${target}>
+                            RECORD ${LROUNDF_COMPILE_RECORD})
+  endif()
+  # -fstack-usage's report is a build output, from a second compile: GCC
+  # records the switch in the object's debug information (DW_AT_producer),
+  # so the shipped object is compiled without it.  It goes where the object
+  # would, its suffix for the object's.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    lroundf_object_library(${target}_stack_usage -fstack-usage)
+    set_target_properties(${target}_stack_usage PROPERTIES CXX_CLANG_TIDY "")
+    lroundf_copy_object(${target}_stack_usage
+                $<PATH:REPLACE_EXTENSION,LAST_ONLY,$<TARGET_OBJECTS:${target}_stack_usage>,.su>
+                ${LROUNDF_STACK_USAGE})
+  endif()
+endfunction()
 
+# lroundf_variant(<key> [COMPILER <c++> OPT <level> [ID <compiler id>]] [FLAGS <flag>...])
+# Another object of the module, which the tests build and prove beside the
+# shipped one, at build/variants/lroundf_<key>.o, its target lroundf_<key>
+# (LROUNDF_MODULE_FILE): without COMPILER, compiled as the shipped module is,
+# FLAGS after the build's own (for another core of the same code); with it,
+# by another compiler at another level, with the flags
+# lroundf_compiler_flags gives its ID (-pg alone without one), FLAGS first.
+# Either way its compile runs through cmake/compile-record, which writes the
+# command beside the object (lroundf_<key>.compile) in the shipped module's
+# format, and the tests and the record read it from there.
+function(lroundf_variant key)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "COMPILER;OPT;ID" "FLAGS")
+  set(target lroundf_${key})
+  set(dir ${PROJECT_BINARY_DIR}/variants)
+  set(out ${dir}/${target}.o)
+  set(record ${dir}/${target}.compile)
+  set(recorder ${PROJECT_SOURCE_DIR}/cmake/compile-record)
+  file(MAKE_DIRECTORY ${dir})
+  set(linked ${out})
   if(NOT arg_COMPILER)
-    set(launcher)
-    if(CMAKE_CXX_COMPILER_LAUNCHER)
-      set(launcher ";${CMAKE_CXX_COMPILER_LAUNCHER}")
+    set(profile)
+    if(LROUNDF_PROFILE)
+      set(profile ${LROUNDF_COMPILER_PROFILE})
     endif()
-    shipped_object(${target})
-    set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${LROUNDF_MODULE}
-      CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/compile-record;${LROUNDF_COMPILE_RECORD}${launcher}")
-    copy_object(${target} $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE})
-    # The proof record's object (cmake/Testing.cmake); programs link the
-    # compile's own output.
-    if(COMMAND lroundf_register_object)
-      lroundf_register_object(lroundf.o FILE ${LROUNDF_MODULE} LINKED $<TARGET_OBJECTS:${target}>
-                              DEPFILE ${LROUNDF_COMPILE_RECORD}.d)
+    lroundf_object_library(${target}_object ${arg_FLAGS})
+    set_target_properties(${target}_object PROPERTIES CXX_CLANG_TIDY "" CXX_COMPILER_LAUNCHER "${recorder};${record}")
+    lroundf_copy_object(${target}_object $<TARGET_OBJECTS:${target}_object> ${out})
+    set(built ${target}_object_file)
+    set(linked $<TARGET_OBJECTS:${target}_object>)
+  else()
+    lroundf_compiler_flags(own "${arg_ID}")
+    set(profile)
+    if(LROUNDF_PROFILE)
+      set(profile ${own_PROFILE})
     endif()
-    # -fstack-usage's report is a build output, from a second compile: GCC
-    # records the switch in the object's debug information (DW_AT_producer),
-    # so the shipped object is compiled without it.  It goes where the object
-    # would, its suffix for the object's.
-    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-      shipped_object(${target}_stack_usage -fstack-usage)
-      set_target_properties(${target}_stack_usage PROPERTIES CXX_CLANG_TIDY "")
-      copy_object(${target}_stack_usage
-                  $<PATH:REPLACE_EXTENSION,LAST_ONLY,$<TARGET_OBJECTS:${target}_stack_usage>,.su>
-                  ${LROUNDF_STACK_USAGE})
-    endif()
-    return()
+    set(source ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
+    set(flags ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
+              ${own_CODE} ${profile} ${LROUNDF_WARNING_FLAGS} ${own_ARITHMETIC} ${LROUNDF_PREFIX_MAP_FLAGS}
+              -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${recorder} ${record} ${arg_COMPILER} ${flags} -MD -MF ${out}.d -c ${source} -o ${out}
+      DEPENDS ${source} DEPFILE ${out}.d
+      COMMENT "Compiling the module with ${arg_COMPILER} ${arg_OPT} (${target})"
+      VERBATIM COMMAND_EXPAND_LISTS)
+    add_custom_target(${target}_file ALL DEPENDS ${out})
+    set(built ${target}_file)
   endif()
-
-  set(out ${PROJECT_BINARY_DIR}/variants/${target}.o)
-  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/variants)
-  set(flags ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
-            ${own_CODE} ${profile} ${LROUNDF_WARNING_FLAGS} ${own_ARITHMETIC} ${LROUNDF_PREFIX_MAP_FLAGS}
-            -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src)
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${arg_COMPILER} ${flags} -MD -MF ${out}.d -c ${source} -o ${out}
-    DEPENDS ${source} DEPFILE ${out}.d
-    COMMENT "Compiling the module with ${arg_COMPILER} ${arg_OPT} (${target})"
-    VERBATIM COMMAND_EXPAND_LISTS)
-  add_custom_target(${target}_file ALL DEPENDS ${out})
   add_library(${target} INTERFACE)
-  add_dependencies(${target} ${target}_file)
+  add_dependencies(${target} ${built})
   target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(${target} INTERFACE ${out})
   set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${out})
-  # The proof record's object (cmake/Testing.cmake), by the name its tests
-  # carry: lroundf_clang's is clang.
   if(COMMAND lroundf_register_object)
-    string(REGEX REPLACE "^lroundf_" "" key ${target})
-    lroundf_register_object(${key} FILE ${out} COMPILER ${arg_COMPILER} FLAGS ${flags} DEPFILE ${out}.d)
+    lroundf_register_object(${key} FILE ${out} LINKED ${linked} RECORD ${record})
   endif()
 endfunction()
 

@@ -13,18 +13,14 @@ set(lroundf_record_program ${PROJECT_SOURCE_DIR}/scripts/verify)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Json.cmake)
 
-# lroundf_register_object(<key> FILE <file> [LINKED <file>] [COMPILER <c++>
-#                         [FLAGS <flag>...] [DEPFILE <file>]])
-# An object whose tests the record keeps, and what it names of it; LINKED is
-# the file programs link, where it is not FILE.  The shipped module's
-# compiler and flags are those its recorded compile ran.
+# lroundf_register_object(<key> FILE <file> LINKED <file> RECORD <file>)
+# An object whose tests the record keeps: its file, the file programs link
+# and the record of the command that compiled it (cmake/compile-record), from
+# which the record names its compiler, flags and sources.
 function(lroundf_register_object key)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE;LINKED;COMPILER;DEPFILE" "FLAGS")
-  if(NOT arg_LINKED)
-    set(arg_LINKED ${arg_FILE})
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE;LINKED;RECORD" "")
   set_property(GLOBAL APPEND PROPERTY LROUNDF_OBJECTS ${key})
-  foreach(field FILE LINKED COMPILER DEPFILE FLAGS)
+  foreach(field FILE LINKED RECORD)
     set_property(GLOBAL PROPERTY LROUNDF_OBJECT_${key}_${field} "${arg_${field}}")
   endforeach()
 endfunction()
@@ -160,15 +156,12 @@ function(lroundf_write_test_manifest)
   get_property(objects GLOBAL PROPERTY LROUNDF_OBJECTS)
   foreach(key IN LISTS objects)
     set(object "{}")
-    foreach(field FILE COMPILER DEPFILE)
+    foreach(field FILE RECORD)
       get_property(value GLOBAL PROPERTY LROUNDF_OBJECT_${key}_${field})
       string(TOLOWER ${field} name)
       lroundf_json_string(quoted "${value}")
       string(JSON object SET "${object}" ${name} "${quoted}")
     endforeach()
-    get_property(flags GLOBAL PROPERTY LROUNDF_OBJECT_${key}_FLAGS)
-    lroundf_json_array(quoted ${flags})
-    string(JSON object SET "${object}" flags "${quoted}")
     string(JSON json SET "${json}" objects ${key} "${object}")
   endforeach()
   file(GENERATE OUTPUT ${lroundf_proof_dir}/tests.json CONTENT "${json}\n")

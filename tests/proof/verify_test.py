@@ -9,6 +9,7 @@ same source compiled at -O0 by the module's own recorded command.
 """
 import argparse
 import os
+import runpy
 import shutil
 import subprocess
 import sys
@@ -36,20 +37,9 @@ for tool in ("sh", "env", "cat", "sed"):
     if found:
         os.symlink(found, os.path.join(bin_dir, tool))
 
-with open(args.compile) as f:
-    directory, *command = f.read().splitlines()
+compiled = runpy.run_path(args.verify)["Compile"](args.compile)
 unoptimised = os.path.join(args.workdir, "lroundf-O0.o")
-line, skip = [], False
-for argument in command:
-    if skip:
-        skip = False
-    elif argument in ("-MT", "-MF", "-o"):
-        skip = True
-    elif argument.startswith("-O"):
-        line.append("-O0")
-    elif argument != "-MD":
-        line.append(argument)
-subprocess.run(line + ["-o", unoptimised], cwd=directory, check=True)
+subprocess.run(compiled.command(unoptimised, "-O0"), cwd=compiled.directory, check=True)
 
 
 def verify(module):
