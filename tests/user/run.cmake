@@ -54,23 +54,20 @@ function(check_link_order build program)
   fail("${program}: no lroundf on the link line:\n${line}")
 endfunction()
 
-# modules_in(<var> <dir>): the library's modules a build below <dir> made,
-# as it links them, not the compile's own outputs.
-function(modules_in var dir)
-  file(GLOB_RECURSE found ${dir}/*lroundf.o)
-  list(FILTER found EXCLUDE REGEX "/CMakeFiles/")
-  set(${var} ${found} PARENT_SCOPE)
-endfunction()
-
-# report_linked(<module>...): the script's result, for the proof record: it
-# passed, and the SHA-256 of each module its programs linked, of which alone
-# it shows anything.
-function(report_linked)
+# passed(): the script's result, for the proof record, and WORKDIR removed:
+# it passed, and the SHA-256 of each module its builds made or installed
+# below WORKDIR (as programs link them, not a compile's own output), of
+# which alone it shows anything.
+function(passed)
+  file(GLOB_RECURSE modules ${WORKDIR}/*lroundf.o)
+  list(FILTER modules EXCLUDE REGEX "/CMakeFiles/")
   set(sums)
-  foreach(module IN LISTS ARGN)
+  foreach(module IN LISTS modules)
     file(SHA256 ${module} sum)
     list(APPEND sums ${sum})
   endforeach()
+  list(REMOVE_DUPLICATES sums)
   lroundf_json_array(sums ${sums})
   lroundf_result(passed "" linked "${sums}")
+  file(REMOVE_RECURSE ${WORKDIR})
 endfunction()
