@@ -97,7 +97,7 @@ function(lroundf_ask_compiler)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CXX_flags} -dumpmachine OUTPUT_VARIABLE triple
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   foreach(macro __ARM_EABI__ __ARM_ARCH_PROFILE __thumb__ __thumb2__ __ARM_PCS_VFP __ARM_FP __SIZEOF_LONG__
-                __x86_64__ __ARM_NEON __ARM_VFPV2__ __ARM_VFPV3__ __ARM_VFPV4__ __ARM_FPV5__ __ARM_ARCH_6M__
+                __x86_64__ __ARM_NEON __ARM_VFPV3__ __ARM_VFPV4__ __ARM_FPV5__ __ARM_ARCH_6M__
                 __ARM_ARCH_7M__ __ARM_ARCH_7EM__ __ARM_ARCH_8M_BASE__ __ARM_ARCH_8M_MAIN__ __ARM_ARCH_8_1M_MAIN__
                 __ARM_FEATURE_DSP)
     lroundf_macro(value ${macro} "${CXX_macros}")
@@ -280,7 +280,6 @@ elseif(LROUNDF_TESTS)
                       "-DLROUNDF_TESTS=OFF builds the module alone")
 endif()
 
-set(lroundf_board_tests ${lroundf_bare_metal})
 set(lroundf_board "${declared_BOARD}")
 unset(declared_BOARD)
 if(NOT lroundf_board STREQUAL "")
