@@ -177,8 +177,14 @@ else()
   fail("no case ${CASE}")
 endif()
 
+# Warnings are errors under CI, which is set when it is not empty
+# (cmake/unmet.cmake), whatever its text.
+set(werror OFF)
+if(NOT "$ENV{CI}" STREQUAL "")
+  set(werror ON)
+endif()
 run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLROUNDF_PROFILE=ON "-DLROUNDF_WERROR=$ENV{CI}")
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLROUNDF_PROFILE=ON -DLROUNDF_WERROR=${werror})
 run(${CMAKE_COMMAND} --build ${build} -j ${JOBS})
 
 if(CASE STREQUAL bare_metal_no_board)
