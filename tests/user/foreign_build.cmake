@@ -35,35 +35,42 @@ endfunction()
 
 # Faults of the toolchain file or the declaration, which configure must stop
 # on at once, naming the root cause.
-# case | C flags | C++ flags | LROUNDF_TARGET, its items joined by commas |
-#   what the output says, as one line, a regular expression (no semicolon)
-# Flags "-": the host's compilers, no toolchain file, the declaration on the
-# command line.
+# case | C flags | C++ flags | LROUNDF_TARGET in the toolchain file |
+#   LROUNDF_TARGET on the command line | what the output says, as one line, a
+#   regular expression (no semicolon)
+# LROUNDF_TARGET's items are joined by commas.  Flags "-": the host's
+# compilers, no toolchain file.
 set(m3 "-mcpu=cortex-m3 -mthumb")
 set(m33 "-mcpu=cortex-m33 -mthumb -mfloat-abi=hard -mfpu=fpv5-sp-d16")
 set(m7 "-mcpu=cortex-m7 -mthumb -mfloat-abi=hard -mfpu=fpv5-d16")
 set(soft_hard "-mcpu=cortex-m4 -mthumb -mfloat-abi=soft -mfloat-abi=hard -mfpu=fpv4-sp-d16")
 set(refusals
-  "no_multilib|${soft_hard}|${soft_hard}||No multilib of .* matches the flags"
-  "board_empty|${m3}|${m3}|BOARD=|LROUNDF_TARGET: BOARD has no value"
-  "board_twice|${m3}|${m3}|BOARD=mps2-an385,BOARD=lm3s811evb|LROUNDF_TARGET: BOARD is declared twice"
-  "board_unknown|${m3}|${m3}|BOARD=mps2-an999|BOARD=mps2-an999 is not a board this project knows: add its row to [^ ]*/support/board/boards .*known boards: .* lm3s6965evb .* netduinoplus2 "
-  "core_cannot_run|${m33}|${m33}|BOARD=microbit|BOARD=microbit's core, a cortex-m0, cannot run this build's code: it runs v6-M code, and the build is v8-M[.]main. it has no FPU, and the build uses a single-precision one. it has no DSP extension"
-  "double_on_single|${m7}|${m7}|BOARD=mps2-an505|BOARD=mps2-an505's core, a cortex-m33, cannot run this build's code: its FPU is single precision, and the build's double[.]"
-  "c_only|${m3}||BOARD=mps2-an385|The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+]"
-  "board_hosted|-|-|BOARD=microbit|BOARD=microbit declares the board of a bare-metal build, and [^ ]*linux[^ ]* has an operating system")
+  "no_multilib|${soft_hard}|${soft_hard}|||No multilib of .* matches the flags"
+  "board_empty|${m3}|${m3}|BOARD=||LROUNDF_TARGET: BOARD has no value"
+  "board_twice|${m3}|${m3}|BOARD=mps2-an385,BOARD=lm3s811evb||LROUNDF_TARGET: BOARD is declared twice"
+  "board_two_places|${m3}|${m3}|BOARD=stm32vldiscovery|BOARD=lm3s811evb|LROUNDF_TARGET: BOARD is declared twice, BOARD=stm32vldiscovery in the toolchain file [^ ]*/board_two_places[.]cmake and BOARD=lm3s811evb in the cache "
+  "key_misspelt_beside_board|${m3}|${m3}|BOARD=stm32vldiscovery|BORD=microbit|LROUNDF_TARGET: unknown key 'BORD' in BORD=microbit, in the cache "
+  "board_unknown|${m3}|${m3}|BOARD=mps2-an999||BOARD=mps2-an999 is not a board this project knows: add its row to [^ ]*/support/board/boards .*known boards: .* lm3s6965evb .* netduinoplus2 "
+  "core_cannot_run|${m33}|${m33}|BOARD=microbit||BOARD=microbit's core, a cortex-m0, cannot run this build's code: it runs v6-M code, and the build is v8-M[.]main. it has no FPU, and the build uses a single-precision one. it has no DSP extension"
+  "double_on_single|${m7}|${m7}|BOARD=mps2-an505||BOARD=mps2-an505's core, a cortex-m33, cannot run this build's code: its FPU is single precision, and the build's double[.]"
+  "c_only|${m3}||BOARD=mps2-an385||The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+]"
+  "board_hosted|-|-||BOARD=microbit|BOARD=microbit declares the board of a bare-metal build, and [^ ]*linux[^ ]* has an operating system")
 
 if(CASE STREQUAL refused)
   set(failures)
   foreach(refusal IN LISTS refusals)
-    fields("${refusal}" name c_flags cxx_flags declared expected)
+    fields("${refusal}" name c_flags cxx_flags declared given expected)
     string(REPLACE "," ";" declared "${declared}")
-    if(c_flags STREQUAL "-")
-      run(STATUS rc ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORKDIR}/${name} "-DLROUNDF_TARGET=${declared}")
-    else()
-      bare_metal_toolchain(${WORKDIR}/${name}.cmake "${c_flags}" "${cxx_flags}" "${declared}")
-      run(STATUS rc ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORKDIR}/${name} -DCMAKE_TOOLCHAIN_FILE=${WORKDIR}/${name}.cmake)
+    string(REPLACE "," ";" given "${given}")
+    set(configure ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORKDIR}/${name})
+    if(NOT given STREQUAL "")
+      list(APPEND configure "-DLROUNDF_TARGET=${given}")
     endif()
+    if(NOT c_flags STREQUAL "-")
+      bare_metal_toolchain(${WORKDIR}/${name}.cmake "${c_flags}" "${cxx_flags}" "${declared}")
+      list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${WORKDIR}/${name}.cmake)
+    endif()
+    run(STATUS rc ${configure})
     # Each fault stops configure at once: one error, the root cause's.
     string(REGEX MATCHALL "CMake Error" errors "${out}")
     list(LENGTH errors errors)
