@@ -51,6 +51,7 @@ set(refusals
   "board_two_places|${m3}|${m3}|BOARD=stm32vldiscovery|BOARD=lm3s811evb|LROUNDF_TARGET: BOARD is declared twice, BOARD=stm32vldiscovery in the toolchain file [^ ]*/board_two_places[.]cmake and BOARD=lm3s811evb in the cache "
   "key_misspelt_beside_board|${m3}|${m3}|BOARD=stm32vldiscovery|BORD=microbit|LROUNDF_TARGET: unknown key 'BORD' in BORD=microbit, in the cache "
   "board_unknown|${m3}|${m3}|BOARD=mps2-an999||BOARD=mps2-an999 is not a board this project knows: add its row to [^ ]*/support/board/boards .*known boards: .* lm3s6965evb .* netduinoplus2 "
+  "board_case|${m3}|${m3}|BOARD=MPS2-AN385||BOARD=MPS2-AN385 is not a board this project knows: did you mean mps2-an385[?] Call Stack"
   "core_cannot_run|${m33}|${m33}|BOARD=microbit||BOARD=microbit's core, a cortex-m0, cannot run this build's code: it runs v6-M code, and the build is v8-M[.]main. it has no FPU, and the build uses a single-precision one. it has no DSP extension"
   "double_on_single|${m7}|${m7}|BOARD=mps2-an505||BOARD=mps2-an505's core, a cortex-m33, cannot run this build's code: its FPU is single precision, and the build's double[.]"
   "c_only|${m3}||BOARD=mps2-an385||The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+]"
