@@ -27,58 +27,79 @@ set(CMAKE_CXX_COMPILER arm-none-eabi-g++)
 set(CMAKE_ASM_COMPILER arm-none-eabi-gcc)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]=])
-# bare_metal_toolchain(<file> <C flags> <C++ flags> <LROUNDF_TARGET>)
+# clang for bare metal, given nothing of what its driver lacks there.
+set(bare_metal_clang [=[
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_ASM_COMPILER clang)
+set(CMAKE_C_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_CXX_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_ASM_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+]=])
+# bare_metal_toolchain(<file> <C flags> <C++ flags> <LROUNDF_TARGET> [clang])
 function(bare_metal_toolchain file c_flags cxx_flags declared)
-  file(WRITE ${file} "${bare_metal}set(CMAKE_C_FLAGS_INIT \"${c_flags}\")\nset(CMAKE_CXX_FLAGS_INIT \"${cxx_flags}\")\n"
+  set(compilers "${bare_metal}")
+  if(ARGC GREATER 4 AND ARGV4 STREQUAL clang)
+    set(compilers "${bare_metal_clang}")
+  endif()
+  file(WRITE ${file} "${compilers}set(CMAKE_C_FLAGS_INIT \"${c_flags}\")\nset(CMAKE_CXX_FLAGS_INIT \"${cxx_flags}\")\n"
                      "set(CMAKE_ASM_FLAGS_INIT \"${c_flags}\")\nset(LROUNDF_TARGET \"${declared}\")\n")
 endfunction()
 
 # Faults of the toolchain file or the declaration, which configure must stop
-# on at once, naming the root cause.
-# case | C flags | C++ flags | LROUNDF_TARGET in the toolchain file |
+# on at once, naming the root cause, and with nothing but its messages.
+# case | compilers | C flags | C++ flags | LROUNDF_TARGET in the toolchain file |
 #   LROUNDF_TARGET on the command line | what the output says, as one line, a
 #   regular expression (no semicolon)
-# LROUNDF_TARGET's items are joined by commas.  Flags "-": the host's
-# compilers, no toolchain file.
+# LROUNDF_TARGET's items are joined by commas.  Compilers: gcc or clang for
+# arm-none-eabi, or "-", the host's, with no toolchain file.
 set(m3 "-mcpu=cortex-m3 -mthumb")
 set(m33 "-mcpu=cortex-m33 -mthumb -mfloat-abi=hard -mfpu=fpv5-sp-d16")
 set(m7 "-mcpu=cortex-m7 -mthumb -mfloat-abi=hard -mfpu=fpv5-d16")
 set(soft_hard "-mcpu=cortex-m4 -mthumb -mfloat-abi=soft -mfloat-abi=hard -mfpu=fpv4-sp-d16")
 set(refusals
-  "no_multilib|${soft_hard}|${soft_hard}|||No multilib of .* matches the flags"
-  "board_empty|${m3}|${m3}|BOARD=||LROUNDF_TARGET: BOARD has no value"
-  "board_twice|${m3}|${m3}|BOARD=mps2-an385,BOARD=lm3s811evb||LROUNDF_TARGET: BOARD is declared twice"
-  "board_two_places|${m3}|${m3}|BOARD=stm32vldiscovery|BOARD=lm3s811evb|LROUNDF_TARGET: BOARD is declared twice, BOARD=stm32vldiscovery in the toolchain file [^ ]*/board_two_places[.]cmake and BOARD=lm3s811evb in the cache "
-  "key_misspelt_beside_board|${m3}|${m3}|BOARD=stm32vldiscovery|BORD=microbit|LROUNDF_TARGET: unknown key 'BORD' in BORD=microbit, in the cache "
-  "board_unknown|${m3}|${m3}|BOARD=mps2-an999||BOARD=mps2-an999 is not a board this project knows: add its row to [^ ]*/support/board/boards .*known boards: .* lm3s6965evb .* netduinoplus2 "
-  "board_case|${m3}|${m3}|BOARD=MPS2-AN385||BOARD=MPS2-AN385 is not a board this project knows: did you mean mps2-an385[?] Call Stack"
-  "core_cannot_run|${m33}|${m33}|BOARD=microbit||BOARD=microbit's core, a cortex-m0, cannot run this build's code: it runs v6-M code, and the build is v8-M[.]main. it has no FPU, and the build uses a single-precision one. it has no DSP extension"
-  "double_on_single|${m7}|${m7}|BOARD=mps2-an505||BOARD=mps2-an505's core, a cortex-m33, cannot run this build's code: its FPU is single precision, and the build's double[.]"
-  "c_only|${m3}||BOARD=mps2-an385||The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+]"
-  "board_hosted|-|-||BOARD=microbit|BOARD=microbit declares the board of a bare-metal build, and [^ ]*linux[^ ]* has an operating system")
+  "no_multilib|gcc|${soft_hard}|${soft_hard}|||No multilib of .* matches the flags"
+  "board_empty|gcc|${m3}|${m3}|BOARD=||LROUNDF_TARGET: BOARD has no value"
+  "board_twice|gcc|${m3}|${m3}|BOARD=mps2-an385,BOARD=lm3s811evb||LROUNDF_TARGET: BOARD is declared twice"
+  "board_two_places|gcc|${m3}|${m3}|BOARD=stm32vldiscovery|BOARD=lm3s811evb|LROUNDF_TARGET: BOARD is declared twice, BOARD=stm32vldiscovery in the toolchain file [^ ]*/board_two_places[.]cmake and BOARD=lm3s811evb in the cache "
+  "key_misspelt_beside_board|gcc|${m3}|${m3}|BOARD=stm32vldiscovery|BORD=microbit|LROUNDF_TARGET: unknown key 'BORD' in BORD=microbit, in the cache "
+  "board_unknown|gcc|${m3}|${m3}|BOARD=mps2-an999||BOARD=mps2-an999 is not a board this project knows: add its row to [^ ]*/support/board/boards .*known boards: .* lm3s6965evb .* netduinoplus2 "
+  "board_case|gcc|${m3}|${m3}|BOARD=MPS2-AN385||BOARD=MPS2-AN385 is not a board this project knows: did you mean mps2-an385[?] Call Stack"
+  "core_cannot_run|gcc|${m33}|${m33}|BOARD=microbit||BOARD=microbit's core, a cortex-m0, cannot run this build's code: it runs v6-M code, and the build is v8-M[.]main. it has no FPU, and the build uses a single-precision one. it has no DSP extension"
+  "double_on_single|gcc|${m7}|${m7}|BOARD=mps2-an505||BOARD=mps2-an505's core, a cortex-m33, cannot run this build's code: its FPU is single precision, and the build's double[.]"
+  "c_only|gcc|${m3}||BOARD=mps2-an385||The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+]"
+  "clang_cannot_link|clang|${m3}|${m3}|||clang for arm-none-eabi cannot build and link a program with these flags: .* C[+][+] flags: -isystem [^ ]*/c[+][+]/"
+  "board_hosted|-||||BOARD=microbit|BOARD=microbit declares the board of a bare-metal build, and [^ ]*linux[^ ]* has an operating system")
 
 if(CASE STREQUAL refused)
   set(failures)
   foreach(refusal IN LISTS refusals)
-    fields("${refusal}" name c_flags cxx_flags declared given expected)
+    fields("${refusal}" name compilers c_flags cxx_flags declared given expected)
     string(REPLACE "," ";" declared "${declared}")
     string(REPLACE "," ";" given "${given}")
     set(configure ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORKDIR}/${name})
     if(NOT given STREQUAL "")
       list(APPEND configure "-DLROUNDF_TARGET=${given}")
     endif()
-    if(NOT c_flags STREQUAL "-")
-      bare_metal_toolchain(${WORKDIR}/${name}.cmake "${c_flags}" "${cxx_flags}" "${declared}")
+    if(NOT compilers STREQUAL "-")
+      bare_metal_toolchain(${WORKDIR}/${name}.cmake "${c_flags}" "${cxx_flags}" "${declared}" ${compilers})
       list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${WORKDIR}/${name}.cmake)
     endif()
     run(STATUS rc ${configure})
-    # Each fault stops configure at once: one error, the root cause's.
+    # Each fault stops configure at once: one error, the root cause's, and
+    # nothing a tool configure ran printed beside it (a preprocessor's line
+    # markers, say).
     string(REGEX MATCHALL "CMake Error" errors "${out}")
     list(LENGTH errors errors)
     string(REGEX REPLACE "[\n ]+" " " joined "${out}")  # CMake wraps a message's lines
     if(rc EQUAL 0 OR NOT errors EQUAL 1 OR NOT joined MATCHES "${expected}")
       string(APPEND failures "${name}: configure (${rc}) did not stop with one error saying "
                              "'${expected}':\n${out}\n")
+    elseif("\n${out}" MATCHES "\n(# [0-9]+ \"[^\n]*)")
+      string(APPEND failures "${name}: configure printed '${CMAKE_MATCH_1}' beside its error:\n${out}\n")
     else()
       message(STATUS "${name}: configure stopped, saying so")
     endif()
