@@ -214,6 +214,18 @@ if(NOT "$ENV{CI}" STREQUAL "")
 endif()
 run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLROUNDF_PROFILE=ON -DLROUNDF_WERROR=${werror})
+if(CASE STREQUAL bare_metal_no_board)
+  # Configure says what to declare, and so does the count, before it builds.
+  string(REGEX REPLACE "[\n ]+" " " joined "${out}")
+  if(NOT joined MATCHES "tests on the board runner, and no board is declared: declare LROUNDF_TARGET BOARD=")
+    fail("configure did not say that no board is declared:\n${out}")
+  endif()
+  run(STATUS rc ${SOURCE}/bench/run-target ${build})
+  if(rc EQUAL 0 OR NOT out MATCHES "no board, which the count runs on: declare LROUNDF_TARGET BOARD=" OR
+     out MATCHES "unknown target")
+    fail("bench/run-target (${rc}) did not ask for the board before building:\n${out}")
+  endif()
+endif()
 run(${CMAKE_COMMAND} --build ${build} -j ${JOBS})
 
 if(CASE STREQUAL bare_metal_no_board)
