@@ -340,12 +340,28 @@ if(lroundf_bare_metal)
   if(NOT lroundf_board STREQUAL "")
     lroundf_check_board()
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/qemu-board ${lroundf_board})
+    board_qemu(${lroundf_board} ${lroundf_board_qemu} lroundf_board_unmet)
   endif()
 endif()
 
-# Where the build's programs can run: here, or through the emulator.
+# Where the build's programs can run: here, or through the emulator.  Where
+# they cannot, lroundf_run_unmet says why and what would bring it, and every
+# test that runs one reports itself skipped with it (tests/CMakeLists.txt):
+# no board or emulator declared, or an emulator that cannot run the board.
 set(lroundf_runs_programs ON)
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+set(lroundf_run_unmet "")
+if(NOT "${lroundf_board_unmet}" STREQUAL "")
+  set(lroundf_run_unmet "${lroundf_board_unmet}")
+  message(WARNING "LROUNDF_TARGET: BOARD=${lroundf_board}: ${lroundf_board_unmet}. The build builds its programs, "
+                  "and every test that would run one on the board reports itself skipped, or fails under CI.")
+elseif(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  if(lroundf_bare_metal)
+    set(lroundf_run_unmet "nothing runs ${lroundf_triple} programs here: declare LROUNDF_TARGET BOARD=<qemu-system-arm machine>")
+  else()
+    set(lroundf_run_unmet "nothing runs ${lroundf_triple} programs here: declare CMAKE_CROSSCOMPILING_EMULATOR")
+  endif()
+endif()
+if(NOT lroundf_run_unmet STREQUAL "")
   set(lroundf_runs_programs OFF)
 endif()
 
@@ -501,6 +517,8 @@ endif()
 if(lroundf_bare_metal AND lroundf_board STREQUAL "")
   string(CONCAT runner "the board runner, and no board is declared: declare LROUNDF_TARGET "
                       "BOARD=<qemu-system-arm machine> (support/board/boards) for them to run")
+elseif(lroundf_bare_metal AND NOT "${lroundf_board_unmet}" STREQUAL "")
+  set(runner "the board runner, board ${lroundf_board}, which they cannot run on (the warning above)")
 elseif(lroundf_bare_metal)
   set(runner "the board runner, board ${lroundf_board}")
 else()

@@ -111,6 +111,61 @@ if(CASE STREQUAL refused)
   return()
 endif()
 
+if(CASE STREQUAL qemu_lacks_board)
+  # A qemu-system-arm first on the PATH that has no machine of the board
+  # table: configure says what the board needs, and every test that would run
+  # a program on it is skipped saying so, or fails under CI, the count's too.
+  # Nothing is built: those tests run no program.
+  file(MAKE_DIRECTORY ${WORKDIR}/bin)
+  file(WRITE ${WORKDIR}/bin/qemu-system-arm [=[#!/bin/sh
+if [ "$1" = --version ]; then echo "QEMU emulator version 6.2.0"; exit 0; fi
+printf 'Supported machines are:
+none                 empty machine
+'
+]=])
+  file(CHMOD ${WORKDIR}/bin/qemu-system-arm PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  bare_metal_toolchain(${toolchain} "${m3}" "${m3}" BOARD=mps2-an385)
+  set(path "PATH=${WORKDIR}/bin:$ENV{PATH}")
+  run(${CMAKE_COMMAND} -E env ${path} ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
+      -DLROUNDF_PROFILE=ON)
+  set(missing "[^ ]*/qemu-system-arm 6[.]2[.]0 has no machine mps2-an385: the board needs qemu-system-arm 7[.]2 or later [(][^ ]*/support/board/boards[)]")
+  string(REGEX REPLACE "[\n ]+" " " joined "${out}")
+  if(NOT joined MATCHES "CMake Warning .* ${missing}" OR NOT joined MATCHES "board mps2-an385, which they cannot run on ")
+    fail("configure did not say what the board needs:\n${out}")
+  endif()
+  set(tests table linkage call_sequence profiler startup time_limit consumer firmware count_within_budgets
+            count_refuses_whole_blocks)
+  list(JOIN tests "|" selected)
+  # CI set but empty is outside CI.
+  foreach(ci "" 1)
+    set(verdict Skipped)
+    set(says "SKIPPED: ${missing}")
+    set(shown -V)
+    if(ci)
+      set(verdict Failed)
+      set(says "${missing}, and CI runs the whole suite")
+      set(shown --output-on-failure)  # the failures' words as they are, which CMake wraps
+    endif()
+    run(STATUS rc ${CMAKE_COMMAND} -E env ${path} CI=${ci} ${CMAKE_CTEST_COMMAND} --test-dir ${build}
+        -R "^(${selected})$" -j ${JOBS} ${shown})
+    foreach(test IN LISTS tests)
+      if(NOT out MATCHES "Test +#[0-9]+: ${test} [.]+ *[*]*${verdict}")
+        fail("${test} is not ${verdict} with CI='${ci}':\n${out}")
+      endif()
+    endforeach()
+    string(REGEX REPLACE "[\n ]+" " " joined "${out}")
+    string(REGEX MATCHALL "${says}" said "${joined}")
+    list(LENGTH said said)
+    list(LENGTH tests count)
+    if(said LESS count OR out MATCHES "Traceback")
+      fail("with CI='${ci}' not every test said what the board needs, or one ended in a traceback:\n${out}")
+    endif()
+  endforeach()
+  message(STATUS "the board's tests are skipped, and fail under CI, saying what the board needs")
+  file(REMOVE_RECURSE ${WORKDIR})
+  return()
+endif()
+
 if(CASE STREQUAL bare_metal_no_board)
   bare_metal_toolchain(${toolchain} "${m3}" "${m3}" "")
 elseif(CASE MATCHES "^board/(.*)$")
