@@ -120,7 +120,12 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, tables, one
             env.update(dict.fromkeys(ONE_INSN_PER_TB, "1"))
         # cpu: the registers before each block, for sp.
         env.update(QEMU_LOG="nochain,exec,in_asm,cpu", QEMU_LOG_FILENAME=log)
-        subprocess.run([emulator, program, klass], check=True, stdout=subprocess.DEVNULL, env=env)
+        # An emulator that cannot run the program is the count's failure, said
+        # in its own words, not a traceback.
+        run = subprocess.run([emulator, program, klass], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                             text=True, env=env)
+        if run.returncode != 0:
+            sys.exit(f"{emulator} {program} {klass}: exit status {run.returncode}: {run.stderr.strip()}")
         call = None
         size = {}  # the instructions of the latest translation of the block at each address
         first = {}  # and its first instruction

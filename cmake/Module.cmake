@@ -287,8 +287,10 @@ function(lroundf_probe_clang_link)
   set(headers "<the /c++/ and ${triple}/include directories that ${gcc} -E -v -x c++ /dev/null lists>")
   set(libgcc_dir "<the directory of ${gcc} -print-libgcc-file-name>")
   if(lroundf_second_cxx)
+    # The search list is on stderr; stdout, the preprocessed nothing, would
+    # reach configure's output.
     execute_process(COMMAND ${lroundf_second_cxx} ${lroundf_second_flags} -E -v -x c++ /dev/null
-                    ERROR_VARIABLE search)
+                    ERROR_VARIABLE search OUTPUT_QUIET)
     string(REGEX MATCHALL "\n [^\n]*(/c\\+\\+/|/${triple}/include)[^\n]*" dirs "${search}")
     list(TRANSFORM dirs STRIP)
     list(TRANSFORM dirs PREPEND "-isystem ")

@@ -16,28 +16,56 @@
 
 set(LROUNDF_TARGET "" CACHE STRING "What the compiler cannot tell of the target, as KEY=VALUE items (BOARD=<machine>)")
 
-# lroundf_declared(<prefix>): each declared key as <prefix>_<KEY>; an unknown
-# key, one without a value, or one declared twice stops configure.
+# lroundf_declared(<prefix>): each declared key as <prefix>_<KEY>.  A
+# declaration has two homes: the cache (-D on the command line, a preset) and
+# a variable (the toolchain file's, or a parent project's), which hides the
+# cache entry from ${LROUNDF_TARGET}.  Each is read and checked on its own,
+# or a misspelt key in the one hidden would change nothing, silently: an
+# unknown key, one without a value or one declared twice stops configure, and
+# so does a key the two give different values.
 function(lroundf_declared prefix)
   set(target_keys BOARD)
+  set(homes cache)
+  set(items_cache "$CACHE{LROUNDF_TARGET}")
+  set(where_cache "in the cache (from the command line or a preset)")
+  if(NOT "${LROUNDF_TARGET}" STREQUAL "$CACHE{LROUNDF_TARGET}")
+    list(PREPEND homes variable)
+    set(items_variable "${LROUNDF_TARGET}")
+    set(where_variable "in a variable of the including project")
+    if(PROJECT_IS_TOP_LEVEL AND CMAKE_TOOLCHAIN_FILE)
+      set(where_variable "in the toolchain file ${CMAKE_TOOLCHAIN_FILE}")
+    endif()
+  endif()
   set(seen)
-  foreach(item IN LISTS LROUNDF_TARGET)
-    if(NOT item MATCHES "^([^=]*)=(.*)$")
-      message(FATAL_ERROR "LROUNDF_TARGET: '${item}' is not KEY=VALUE (keys: ${target_keys})")
-    endif()
-    set(key "${CMAKE_MATCH_1}")
-    set(value "${CMAKE_MATCH_2}")
-    if(NOT key IN_LIST target_keys)
-      message(FATAL_ERROR "LROUNDF_TARGET: unknown key '${key}' (keys: ${target_keys})")
-    endif()
-    if(value STREQUAL "")
-      message(FATAL_ERROR "LROUNDF_TARGET: ${key} has no value")
-    endif()
-    if(key IN_LIST seen)
-      message(FATAL_ERROR "LROUNDF_TARGET: ${key} is declared twice (${LROUNDF_TARGET})")
-    endif()
-    list(APPEND seen ${key})
-    set(${prefix}_${key} "${value}" PARENT_SCOPE)
+  foreach(home IN LISTS homes)
+    set(seen_here)
+    foreach(item IN LISTS items_${home})
+      if(NOT item MATCHES "^([^=]*)=(.*)$")
+        message(FATAL_ERROR "LROUNDF_TARGET: '${item}', ${where_${home}}, is not KEY=VALUE (keys: ${target_keys})")
+      endif()
+      set(key "${CMAKE_MATCH_1}")
+      set(value "${CMAKE_MATCH_2}")
+      if(NOT key IN_LIST target_keys)
+        message(FATAL_ERROR "LROUNDF_TARGET: unknown key '${key}' in ${item}, ${where_${home}} (keys: ${target_keys})")
+      endif()
+      if(value STREQUAL "")
+        message(FATAL_ERROR "LROUNDF_TARGET: ${key} has no value, ${where_${home}}")
+      endif()
+      if(key IN_LIST seen_here)
+        message(FATAL_ERROR "LROUNDF_TARGET: ${key} is declared twice, ${where_${home}} (${items_${home}})")
+      endif()
+      list(APPEND seen_here ${key})
+      if(key IN_LIST seen AND NOT value STREQUAL declared_${key})
+        message(FATAL_ERROR "LROUNDF_TARGET: ${key} is declared twice, ${key}=${declared_${key}} "
+                            "${where_${first_${key}}} and ${item} ${where_${home}}: declare it in one place")
+      endif()
+      if(NOT key IN_LIST seen)
+        list(APPEND seen ${key})
+        set(declared_${key} "${value}")
+        set(first_${key} ${home})
+        set(${prefix}_${key} "${value}" PARENT_SCOPE)
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 
@@ -97,7 +125,7 @@ function(lroundf_ask_compiler)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CXX_flags} -dumpmachine OUTPUT_VARIABLE triple
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   foreach(macro __ARM_EABI__ __ARM_ARCH_PROFILE __thumb__ __thumb2__ __ARM_PCS_VFP __ARM_FP __SIZEOF_LONG__
-                __x86_64__ __ARM_NEON __ARM_VFPV2__ __ARM_VFPV3__ __ARM_VFPV4__ __ARM_FPV5__ __ARM_ARCH_6M__
+                __x86_64__ __ARM_NEON __ARM_VFPV3__ __ARM_VFPV4__ __ARM_FPV5__ __ARM_ARCH_6M__
                 __ARM_ARCH_7M__ __ARM_ARCH_7EM__ __ARM_ARCH_8M_BASE__ __ARM_ARCH_8M_MAIN__ __ARM_ARCH_8_1M_MAIN__
                 __ARM_FEATURE_DSP)
     lroundf_macro(value ${macro} "${CXX_macros}")
@@ -280,7 +308,6 @@ elseif(LROUNDF_TESTS)
                       "-DLROUNDF_TESTS=OFF builds the module alone")
 endif()
 
-set(lroundf_board_tests ${lroundf_bare_metal})
 set(lroundf_board "${declared_BOARD}")
 unset(declared_BOARD)
 if(NOT lroundf_board STREQUAL "")
@@ -313,12 +340,28 @@ if(lroundf_bare_metal)
   if(NOT lroundf_board STREQUAL "")
     lroundf_check_board()
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/qemu-board ${lroundf_board})
+    board_qemu(${lroundf_board} ${lroundf_board_qemu} lroundf_board_unmet)
   endif()
 endif()
 
-# Where the build's programs can run: here, or through the emulator.
+# Where the build's programs can run: here, or through the emulator.  Where
+# they cannot, lroundf_run_unmet says why and what would bring it, and every
+# test that runs one reports itself skipped with it (tests/CMakeLists.txt):
+# no board or emulator declared, or an emulator that cannot run the board.
 set(lroundf_runs_programs ON)
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+set(lroundf_run_unmet "")
+if(NOT "${lroundf_board_unmet}" STREQUAL "")
+  set(lroundf_run_unmet "${lroundf_board_unmet}")
+  message(WARNING "LROUNDF_TARGET: BOARD=${lroundf_board}: ${lroundf_board_unmet}. The build builds its programs, "
+                  "and every test that would run one on the board reports itself skipped, or fails under CI.")
+elseif(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  if(lroundf_bare_metal)
+    set(lroundf_run_unmet "nothing runs ${lroundf_triple} programs here: declare LROUNDF_TARGET BOARD=<qemu-system-arm machine>")
+  else()
+    set(lroundf_run_unmet "nothing runs ${lroundf_triple} programs here: declare CMAKE_CROSSCOMPILING_EMULATOR")
+  endif()
+endif()
+if(NOT lroundf_run_unmet STREQUAL "")
   set(lroundf_runs_programs OFF)
 endif()
 
@@ -471,8 +514,13 @@ if(lroundf_runtime_calls)
 else()
   set(arithmetic "instructions")
 endif()
-if(lroundf_bare_metal)
-  set(runner "the board runner, board '${lroundf_board}'")
+if(lroundf_bare_metal AND lroundf_board STREQUAL "")
+  string(CONCAT runner "the board runner, and no board is declared: declare LROUNDF_TARGET "
+                      "BOARD=<qemu-system-arm machine> (support/board/boards) for them to run")
+elseif(lroundf_bare_metal AND NOT "${lroundf_board_unmet}" STREQUAL "")
+  set(runner "the board runner, board ${lroundf_board}, which they cannot run on (the warning above)")
+elseif(lroundf_bare_metal)
+  set(runner "the board runner, board ${lroundf_board}")
 else()
   set(runner "GoogleTest")
 endif()

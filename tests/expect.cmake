@@ -16,10 +16,3 @@ set(float_instructions)
 if(lroundf_arm_eabi AND lroundf_double_fpu)
   set(float_instructions vcvt.f64.f32 vadd.f64 vcvt.f32.f64)
 endif()
-
-# What to declare so that the build's programs run.
-if(lroundf_bare_metal)
-  set(run_need "LROUNDF_TARGET BOARD=<qemu-system-arm machine>")
-else()
-  set(run_need "CMAKE_CROSSCOMPILING_EMULATOR")
-endif()

@@ -27,50 +27,79 @@ set(CMAKE_CXX_COMPILER arm-none-eabi-g++)
 set(CMAKE_ASM_COMPILER arm-none-eabi-gcc)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]=])
-# bare_metal_toolchain(<file> <C flags> <C++ flags> <LROUNDF_TARGET>)
+# clang for bare metal, given nothing of what its driver lacks there.
+set(bare_metal_clang [=[
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_ASM_COMPILER clang)
+set(CMAKE_C_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_CXX_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_ASM_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+]=])
+# bare_metal_toolchain(<file> <C flags> <C++ flags> <LROUNDF_TARGET> [clang])
 function(bare_metal_toolchain file c_flags cxx_flags declared)
-  file(WRITE ${file} "${bare_metal}set(CMAKE_C_FLAGS_INIT \"${c_flags}\")\nset(CMAKE_CXX_FLAGS_INIT \"${cxx_flags}\")\n"
+  set(compilers "${bare_metal}")
+  if(ARGC GREATER 4 AND ARGV4 STREQUAL clang)
+    set(compilers "${bare_metal_clang}")
+  endif()
+  file(WRITE ${file} "${compilers}set(CMAKE_C_FLAGS_INIT \"${c_flags}\")\nset(CMAKE_CXX_FLAGS_INIT \"${cxx_flags}\")\n"
                      "set(CMAKE_ASM_FLAGS_INIT \"${c_flags}\")\nset(LROUNDF_TARGET \"${declared}\")\n")
 endfunction()
 
 # Faults of the toolchain file or the declaration, which configure must stop
-# on at once, naming the root cause.
-# case | C flags | C++ flags | LROUNDF_TARGET, its items joined by commas |
-#   what the output says, as one line, a regular expression (no semicolon)
-# Flags "-": the host's compilers, no toolchain file, the declaration on the
-# command line.
+# on at once, naming the root cause, and with nothing but its messages.
+# case | compilers | C flags | C++ flags | LROUNDF_TARGET in the toolchain file |
+#   LROUNDF_TARGET on the command line | what the output says, as one line, a
+#   regular expression (no semicolon)
+# LROUNDF_TARGET's items are joined by commas.  Compilers: gcc or clang for
+# arm-none-eabi, or "-", the host's, with no toolchain file.
 set(m3 "-mcpu=cortex-m3 -mthumb")
 set(m33 "-mcpu=cortex-m33 -mthumb -mfloat-abi=hard -mfpu=fpv5-sp-d16")
 set(m7 "-mcpu=cortex-m7 -mthumb -mfloat-abi=hard -mfpu=fpv5-d16")
 set(soft_hard "-mcpu=cortex-m4 -mthumb -mfloat-abi=soft -mfloat-abi=hard -mfpu=fpv4-sp-d16")
 set(refusals
-  "no_multilib|${soft_hard}|${soft_hard}||No multilib of .* matches the flags"
-  "board_empty|${m3}|${m3}|BOARD=|LROUNDF_TARGET: BOARD has no value"
-  "board_twice|${m3}|${m3}|BOARD=mps2-an385,BOARD=lm3s811evb|LROUNDF_TARGET: BOARD is declared twice"
-  "board_unknown|${m3}|${m3}|BOARD=mps2-an999|BOARD=mps2-an999 is not a board this project knows: add its row to [^ ]*/support/board/boards .*known boards: .* lm3s6965evb .* netduinoplus2 "
-  "core_cannot_run|${m33}|${m33}|BOARD=microbit|BOARD=microbit's core, a cortex-m0, cannot run this build's code: it runs v6-M code, and the build is v8-M[.]main. it has no FPU, and the build uses a single-precision one. it has no DSP extension"
-  "double_on_single|${m7}|${m7}|BOARD=mps2-an505|BOARD=mps2-an505's core, a cortex-m33, cannot run this build's code: its FPU is single precision, and the build's double[.]"
-  "c_only|${m3}||BOARD=mps2-an385|The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+]"
-  "board_hosted|-|-|BOARD=microbit|BOARD=microbit declares the board of a bare-metal build, and [^ ]*linux[^ ]* has an operating system")
+  "no_multilib|gcc|${soft_hard}|${soft_hard}|||No multilib of .* matches the flags"
+  "board_empty|gcc|${m3}|${m3}|BOARD=||LROUNDF_TARGET: BOARD has no value"
+  "board_twice|gcc|${m3}|${m3}|BOARD=mps2-an385,BOARD=lm3s811evb||LROUNDF_TARGET: BOARD is declared twice"
+  "board_two_places|gcc|${m3}|${m3}|BOARD=stm32vldiscovery|BOARD=lm3s811evb|LROUNDF_TARGET: BOARD is declared twice, BOARD=stm32vldiscovery in the toolchain file [^ ]*/board_two_places[.]cmake and BOARD=lm3s811evb in the cache "
+  "key_misspelt_beside_board|gcc|${m3}|${m3}|BOARD=stm32vldiscovery|BORD=microbit|LROUNDF_TARGET: unknown key 'BORD' in BORD=microbit, in the cache "
+  "board_unknown|gcc|${m3}|${m3}|BOARD=mps2-an999||BOARD=mps2-an999 is not a board this project knows: add its row to [^ ]*/support/board/boards .*known boards: .* lm3s6965evb .* netduinoplus2 "
+  "board_case|gcc|${m3}|${m3}|BOARD=MPS2-AN385||BOARD=MPS2-AN385 is not a board this project knows: did you mean mps2-an385[?] Call Stack"
+  "core_cannot_run|gcc|${m33}|${m33}|BOARD=microbit||BOARD=microbit's core, a cortex-m0, cannot run this build's code: it runs v6-M code, and the build is v8-M[.]main. it has no FPU, and the build uses a single-precision one. it has no DSP extension"
+  "double_on_single|gcc|${m7}|${m7}|BOARD=mps2-an505||BOARD=mps2-an505's core, a cortex-m33, cannot run this build's code: its FPU is single precision, and the build's double[.]"
+  "c_only|gcc|${m3}||BOARD=mps2-an385||The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+]"
+  "clang_cannot_link|clang|${m3}|${m3}|||clang for arm-none-eabi cannot build and link a program with these flags: .* C[+][+] flags: -isystem [^ ]*/c[+][+]/"
+  "board_hosted|-||||BOARD=microbit|BOARD=microbit declares the board of a bare-metal build, and [^ ]*linux[^ ]* has an operating system")
 
 if(CASE STREQUAL refused)
   set(failures)
   foreach(refusal IN LISTS refusals)
-    fields("${refusal}" name c_flags cxx_flags declared expected)
+    fields("${refusal}" name compilers c_flags cxx_flags declared given expected)
     string(REPLACE "," ";" declared "${declared}")
-    if(c_flags STREQUAL "-")
-      run(STATUS rc ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORKDIR}/${name} "-DLROUNDF_TARGET=${declared}")
-    else()
-      bare_metal_toolchain(${WORKDIR}/${name}.cmake "${c_flags}" "${cxx_flags}" "${declared}")
-      run(STATUS rc ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORKDIR}/${name} -DCMAKE_TOOLCHAIN_FILE=${WORKDIR}/${name}.cmake)
+    string(REPLACE "," ";" given "${given}")
+    set(configure ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORKDIR}/${name})
+    if(NOT given STREQUAL "")
+      list(APPEND configure "-DLROUNDF_TARGET=${given}")
     endif()
-    # Each fault stops configure at once: one error, the root cause's.
+    if(NOT compilers STREQUAL "-")
+      bare_metal_toolchain(${WORKDIR}/${name}.cmake "${c_flags}" "${cxx_flags}" "${declared}" ${compilers})
+      list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${WORKDIR}/${name}.cmake)
+    endif()
+    run(STATUS rc ${configure})
+    # Each fault stops configure at once: one error, the root cause's, and
+    # nothing a tool configure ran printed beside it (a preprocessor's line
+    # markers, say).
     string(REGEX MATCHALL "CMake Error" errors "${out}")
     list(LENGTH errors errors)
     string(REGEX REPLACE "[\n ]+" " " joined "${out}")  # CMake wraps a message's lines
     if(rc EQUAL 0 OR NOT errors EQUAL 1 OR NOT joined MATCHES "${expected}")
       string(APPEND failures "${name}: configure (${rc}) did not stop with one error saying "
                              "'${expected}':\n${out}\n")
+    elseif("\n${out}" MATCHES "\n(# [0-9]+ \"[^\n]*)")
+      string(APPEND failures "${name}: configure printed '${CMAKE_MATCH_1}' beside its error:\n${out}\n")
     else()
       message(STATUS "${name}: configure stopped, saying so")
     endif()
@@ -78,6 +107,61 @@ if(CASE STREQUAL refused)
   if(failures)
     fail("${failures}")
   endif()
+  file(REMOVE_RECURSE ${WORKDIR})
+  return()
+endif()
+
+if(CASE STREQUAL qemu_lacks_board)
+  # A qemu-system-arm first on the PATH that has no machine of the board
+  # table: configure says what the board needs, and every test that would run
+  # a program on it is skipped saying so, or fails under CI, the count's too.
+  # Nothing is built: those tests run no program.
+  file(MAKE_DIRECTORY ${WORKDIR}/bin)
+  file(WRITE ${WORKDIR}/bin/qemu-system-arm [=[#!/bin/sh
+if [ "$1" = --version ]; then echo "QEMU emulator version 6.2.0"; exit 0; fi
+printf 'Supported machines are:
+none                 empty machine
+'
+]=])
+  file(CHMOD ${WORKDIR}/bin/qemu-system-arm PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  bare_metal_toolchain(${toolchain} "${m3}" "${m3}" BOARD=mps2-an385)
+  set(path "PATH=${WORKDIR}/bin:$ENV{PATH}")
+  run(${CMAKE_COMMAND} -E env ${path} ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
+      -DLROUNDF_PROFILE=ON)
+  set(missing "[^ ]*/qemu-system-arm 6[.]2[.]0 has no machine mps2-an385: the board needs qemu-system-arm 7[.]2 or later [(][^ ]*/support/board/boards[)]")
+  string(REGEX REPLACE "[\n ]+" " " joined "${out}")
+  if(NOT joined MATCHES "CMake Warning .* ${missing}" OR NOT joined MATCHES "board mps2-an385, which they cannot run on ")
+    fail("configure did not say what the board needs:\n${out}")
+  endif()
+  set(tests table linkage call_sequence profiler startup time_limit consumer firmware count_within_budgets
+            count_refuses_whole_blocks)
+  list(JOIN tests "|" selected)
+  # CI set but empty is outside CI.
+  foreach(ci "" 1)
+    set(verdict Skipped)
+    set(says "SKIPPED: ${missing}")
+    set(shown -V)
+    if(ci)
+      set(verdict Failed)
+      set(says "${missing}, and CI runs the whole suite")
+      set(shown --output-on-failure)  # the failures' words as they are, which CMake wraps
+    endif()
+    run(STATUS rc ${CMAKE_COMMAND} -E env ${path} CI=${ci} ${CMAKE_CTEST_COMMAND} --test-dir ${build}
+        -R "^(${selected})$" -j ${JOBS} ${shown})
+    foreach(test IN LISTS tests)
+      if(NOT out MATCHES "Test +#[0-9]+: ${test} [.]+ *[*]*${verdict}")
+        fail("${test} is not ${verdict} with CI='${ci}':\n${out}")
+      endif()
+    endforeach()
+    string(REGEX REPLACE "[\n ]+" " " joined "${out}")
+    string(REGEX MATCHALL "${says}" said "${joined}")
+    list(LENGTH said said)
+    list(LENGTH tests count)
+    if(said LESS count OR out MATCHES "Traceback")
+      fail("with CI='${ci}' not every test said what the board needs, or one ended in a traceback:\n${out}")
+    endif()
+  endforeach()
+  message(STATUS "the board's tests are skipped, and fail under CI, saying what the board needs")
   file(REMOVE_RECURSE ${WORKDIR})
   return()
 endif()
@@ -177,8 +261,26 @@ else()
   fail("no case ${CASE}")
 endif()
 
+# Warnings are errors under CI, which is set when it is not empty
+# (cmake/unmet.cmake), whatever its text.
+set(werror OFF)
+if(NOT "$ENV{CI}" STREQUAL "")
+  set(werror ON)
+endif()
 run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLROUNDF_PROFILE=ON "-DLROUNDF_WERROR=$ENV{CI}")
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLROUNDF_PROFILE=ON -DLROUNDF_WERROR=${werror})
+if(CASE STREQUAL bare_metal_no_board)
+  # Configure says what to declare, and so does the count, before it builds.
+  string(REGEX REPLACE "[\n ]+" " " joined "${out}")
+  if(NOT joined MATCHES "tests on the board runner, and no board is declared: declare LROUNDF_TARGET BOARD=")
+    fail("configure did not say that no board is declared:\n${out}")
+  endif()
+  run(STATUS rc ${SOURCE}/bench/run-target ${build})
+  if(rc EQUAL 0 OR NOT out MATCHES "no board, which the count runs on: declare LROUNDF_TARGET BOARD=" OR
+     out MATCHES "unknown target")
+    fail("bench/run-target (${rc}) did not ask for the board before building:\n${out}")
+  endif()
+endif()
 run(${CMAKE_COMMAND} --build ${build} -j ${JOBS})
 
 if(CASE STREQUAL bare_metal_no_board)
