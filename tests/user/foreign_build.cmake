@@ -34,9 +34,11 @@ function(bare_metal_toolchain file c_flags cxx_flags declared)
 endfunction()
 
 # Faults of the toolchain file or the declaration, which configure must stop
-# on at once, naming the root cause.
+# on at once, naming the root cause; and flags that agree, which it must go
+# through, so that a refusal above is its fault's.
 # case | C flags | C++ flags | LROUNDF_TARGET, its items joined by commas |
-#   what the output says, as one line, a regular expression (no semicolon)
+#   what the output says, as one line, a regular expression (no semicolon);
+#   empty where configure goes through
 # Flags "-": the host's compilers, no toolchain file, the declaration on the
 # command line.
 set(m3 "-mcpu=cortex-m3 -mthumb")
@@ -50,7 +52,10 @@ set(refusals
   "board_unknown|${m3}|${m3}|BOARD=mps2-an999|BOARD=mps2-an999 is not a board this project knows: add its row to [^ ]*/support/board/boards .*known boards: .* lm3s6965evb .* netduinoplus2 "
   "core_cannot_run|${m33}|${m33}|BOARD=microbit|BOARD=microbit's core, a cortex-m0, cannot run this build's code: it runs v6-M code, and the build is v8-M[.]main. it has no FPU, and the build uses a single-precision one. it has no DSP extension"
   "double_on_single|${m7}|${m7}|BOARD=mps2-an505|BOARD=mps2-an505's core, a cortex-m33, cannot run this build's code: its FPU is single precision, and the build's double[.]"
-  "c_only|${m3}||BOARD=mps2-an385|The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+]"
+  "c_only|${m3}||BOARD=mps2-an385|The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+] .*__thumb__: 1 for C, undefined for C[+][+] .* CMAKE_CXX_FLAGS_INIT"
+  "float_abi|-mcpu=cortex-m4 -mthumb -mfloat-abi=hard -mfpu=fpv4-sp-d16|-mcpu=cortex-m4 -mthumb||The C and C[+][+] compilers target different things .* __ARM_PCS_VFP: 1 for C, undefined for C[+][+] .* CMAKE_CXX_FLAGS_INIT"
+  "profile|${m3}|-mcpu=cortex-a7 -mthumb||The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, 65 for C[+][+] .* CMAKE_CXX_FLAGS_INIT"
+  "same|${m3}|${m3}||"
   "board_hosted|-|-|BOARD=microbit|BOARD=microbit declares the board of a bare-metal build, and [^ ]*linux[^ ]* has an operating system")
 
 if(CASE STREQUAL refused)
@@ -68,7 +73,13 @@ if(CASE STREQUAL refused)
     string(REGEX MATCHALL "CMake Error" errors "${out}")
     list(LENGTH errors errors)
     string(REGEX REPLACE "[\n ]+" " " joined "${out}")  # CMake wraps a message's lines
-    if(rc EQUAL 0 OR NOT errors EQUAL 1 OR NOT joined MATCHES "${expected}")
+    if(expected STREQUAL "")
+      if(NOT rc EQUAL 0 OR NOT errors EQUAL 0)
+        string(APPEND failures "${name}: configure (${rc}) did not go through where nothing is at fault:\n${out}\n")
+      else()
+        message(STATUS "${name}: configure went through")
+      endif()
+    elseif(rc EQUAL 0 OR NOT errors EQUAL 1 OR NOT joined MATCHES "${expected}")
       string(APPEND failures "${name}: configure (${rc}) did not stop with one error saying "
                              "'${expected}':\n${out}\n")
     else()
