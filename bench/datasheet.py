@@ -21,7 +21,7 @@ MARK = re.compile(r'^\s*(?:<!--|\.\\")\s*counted:\s*(.*?)\s*(?:-->)?\s*$')
 HEADING = re.compile(r"^(#+\s|\.S[HS]\b)")
 # Where a paragraph of a manual page ends.
 BREAK = re.compile(r"^\.(PP|LP|P|TP|IP|HP|SH|SS|EX|EE)\b")
-# A number standing alone: not the 3 of Cortex-M3, the 2 of f2d, nor a part of 12.2.
+# A number standing alone: not the 3 of Cortex-M3, the 2 of f2d, nor the digits of 12.2.
 NUMBER = re.compile(r"(?<![\w.\-])\d+(?![\w]|\.\d)")
 
 
