@@ -24,7 +24,11 @@ registers logged before each instruction give sp: the whole call's depth is
 the lowest sp of the call below sp at the entry, the routine's own frame the
 lowest that its own instructions left, printed beside what the build's
 -fstack-usage report says of the routine (--stack-usage).  Also prints the
-size of the object's .text.
+size of the object's .text, and of another compiler's object beside it
+(--other-compiler).  Under --datasheet, every figure a document marks for the
+build's target (datasheet.py) must be the one measured: the count fails
+naming the row and both figures; a document with none for it is not
+compared, and the notes say so.
 
 The log also lists each translated block's instructions (in_asm); a trace
 in which a counted block holds other than one is refused, since an emulator
@@ -42,6 +46,7 @@ from dataclasses import dataclass, field
 
 sys.dont_write_bytecode = True  # the source tree stays clean
 import cores  # noqa: E402
+import datasheet  # noqa: E402
 
 CLASSES = ("small", "adjusted", "integral", "saturated")
 TRACE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/[0-9a-f]+/[0-9a-f]+\] ?(\S*)")
@@ -252,6 +257,155 @@ def budgets_of(path, target):
     return found
 
 
+def text_size(facts, path):
+    """The bytes of an object's .text."""
+    headers = subprocess.run([facts["tools"]["objdump"], "-h", path], check=True, capture_output=True,
+                             text=True).stdout
+    return next(int(f[2], 16) for f in map(str.split, headers.splitlines()) if len(f) > 2 and f[1] == ".text")
+
+
+def runtime_members(facts):
+    """{symbol: (member, bytes of flash)} of the libgcc members that define the runtime calls:
+    the sizes of each member's sections that take space in the image (.text, .rodata, .data)."""
+    nm = subprocess.run([facts["tools"]["nm"], "-A", "--defined-only", facts["libgcc"]], check=True,
+                        capture_output=True, text=True).stdout
+    defined = {}
+    for line in nm.splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[1].isupper() and fields[2] in facts["runtime_calls"]:
+            defined[fields[2]] = fields[0].rsplit(":", 2)[1]
+    dump = subprocess.run([facts["tools"]["objdump"], "-h", facts["libgcc"]], check=True, capture_output=True,
+                          text=True).stdout.splitlines()
+    flash = {}
+    member = None
+    for i, line in enumerate(dump):
+        m = re.match(r"^(\S+):\s+file format", line)
+        if m:
+            member = m.group(1)
+            flash[member] = 0
+            continue
+        fields = line.split()
+        if member and len(fields) >= 7 and fields[0].isdigit() and i + 1 < len(dump):
+            flags = dump[i + 1]
+            if "ALLOC" in flags and "CONTENTS" in flags:
+                flash[member] += int(fields[2], 16)
+    return {symbol: (m, flash[m]) for symbol, m in defined.items()}
+
+
+# The counter's tables, by what they hold; a document's table with one of these
+# headers is held to the counter's rows (datasheet.py).
+HEADERS = {
+    "instructions": ("class", "calls", "own", "hook", "runtime", "total", "in lroundf"),
+    "cycles": ("class", "own", "hook", "runtime", "total"),
+    "stack": ("class", "own frame", "whole call"),
+    "objects": ("object", ".text", "-fstack-usage"),
+}
+
+
+def print_table(kind, rows):
+    header = HEADERS[kind]
+    print("| " + " | ".join(header) + " |")
+    print("|---|" + "---:|" * (len(header) - 1))
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+def figures_of(facts, args, objects):
+    """The figures a document's paragraph may state (datasheet.py), by name: .text, the
+    shipped module's; runtime, the flash of the libgcc members of the runtime calls;
+    member:SYMBOL, that of the member that defines SYMBOL."""
+    members = None
+
+    def figure(name):
+        nonlocal members
+        if name == ".text":
+            return objects[facts["compiler"]]
+        if name == "runtime" or name.startswith("member:"):
+            if members is None:
+                members = runtime_members(facts)
+            if name == "runtime":
+                return sum(dict(members.values()).values())
+            symbol = name[len("member:"):]
+            if symbol not in members:
+                raise KeyError(f"{symbol} is not a runtime call of this target's, whose libgcc member the count "
+                               f"would measure")
+            return members[symbol][1]
+        raise KeyError(f"no figure {name} (.text, runtime, member:SYMBOL)")
+    return figure
+
+
+def check_documents(args, facts, targets, core, counted, objects):
+    """Holds every marked block of the documents for the build's targets against what the
+    count printed (`counted`: {(kind, core or None): rows}); returns the differences and
+    what was compared or not, for the notes."""
+    differences = []
+    notes = []
+    figure = figures_of(facts, args, objects)
+    by_header = {h: k for k, h in HEADERS.items()}
+    for path in args.datasheet:
+        try:
+            blocks = datasheet.blocks_of(path)
+        except (OSError, ValueError) as e:
+            sys.exit(f"--datasheet: {e}")
+        compared = 0
+        held = []  # the targets it has figures of
+        for block in blocks:
+            for key in block.targets:
+                c = next((c for c, t in targets.items() if t == key), None)
+                if c is None:
+                    continue
+                if key not in held:
+                    held.append(key)
+                if block.figures is not None:
+                    stated = block.numbers
+                    if len(stated) != len(block.figures):
+                        differences.append(f"{block.where()}: {len(stated)} numbers where the mark names "
+                                           f"{len(block.figures)} figures ({' '.join(block.figures)})")
+                        continue
+                    for name, (line, value) in zip(block.figures, stated):
+                        try:
+                            measured = figure(name)
+                        except KeyError as e:
+                            sys.exit(f"{block.where(line)}: {e.args[0]}")
+                        if value != measured:
+                            differences.append(f"{block.where(line)}: {' '.join(key)}: {name} {value} in the "
+                                               f"document, {measured} measured")
+                        compared += 1
+                    continue
+                for table in block.tables:
+                    kind = by_header.get(table.header)
+                    what = f"{' '.join(key)}, {kind}"
+                    if kind is None:
+                        differences.append(f"{block.where(table.line)}: a table the count does not print, "
+                                           f"| {' | '.join(table.header)} |")
+                        continue
+                    if kind == "objects" and c != core:
+                        notes.append(f"{block.where(table.line)}: the objects of {' '.join(key)} are its own "
+                                     f"build's, not compared here")
+                        continue
+                    rows = counted.get((kind, c if kind == "cycles" else None))
+                    if rows is None:
+                        differences.append(f"{block.where(table.line)}: {what}: the count prices no cycles of "
+                                           f"{c} (above)")
+                        continue
+                    unmeasured = ()
+                    if kind == "objects":
+                        unmeasured = {r[0] for _, r in table.rows} - set(objects)
+                    found, left = datasheet.compare_table(block, table, what, (HEADERS[kind], rows), unmeasured)
+                    differences += found
+                    compared += len(table.rows) - len(left)
+                    for label in left:
+                        notes.append(f"{block.where(table.line)}: no {label} object in this build, its row not "
+                                     f"compared")
+        if compared:
+            notes.append(f"{path}: {compared} rows and figures of {', '.join(' '.join(t) for t in held)} "
+                         f"compared")
+        else:
+            named = ", ".join(" ".join(t) for t in targets.values())
+            notes.append(f"{path} marks no figures of {named}: not compared")
+    return differences, notes
+
+
 def arguments():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("program", help="the count driver, built for the target")
@@ -263,7 +417,13 @@ def arguments():
     ap.add_argument("--same-code", action="append", default=[], metavar="CORE=OBJECT",
                     help="the module compiled for another core: where its code is the object's, the trace is "
                          "priced by that core's table too, and held to its budgets where the file has them")
+    ap.add_argument("--other-compiler", action="append", default=[], metavar="COMPILER=OBJECT",
+                    help="the module as another compiler compiles it for the same target, whose .text is "
+                         "printed beside the module's")
     ap.add_argument("--budgets", help="fail when an own figure exceeds the target's line in this file")
+    ap.add_argument("--datasheet", action="append", default=[], metavar="DOCUMENT",
+                    help="fail when a figure this document marks for the target (bench/datasheet.py) is not "
+                         "the one measured; a target it has none of is not compared, and said so")
     ap.add_argument("--whole-blocks", action="store_true",
                     help="trace whole translation blocks, without one instruction per block: the counter "
                          "must refuse that trace (the suite's test of the refusal)")
@@ -271,8 +431,8 @@ def arguments():
 
 
 def count(args):
-    """Prints the figures; under --budgets, returns the verdict, why and a note, or exits
-    with the failure."""
+    """Prints the figures; under --budgets or --datasheet, returns the verdict, why and a
+    note, or exits with the failure."""
     facts = facts_of(args.facts)
     runtime = libgcc_symbols(facts)
     entry = entry_of(facts, args.program, "lroundf")
@@ -290,16 +450,18 @@ def count(args):
             differing.append(other)
     tables = {c: cores.CORES[c] for c in targets if cores.CORES.get(c) is not None}
     budgets = {}
+    skipped = None
     if args.budgets and not os.path.isfile(args.budgets):
         sys.exit(f"no budgets file {args.budgets}")
     if args.budgets:
         budgets = {c: budgets_of(args.budgets, t) for c, t in targets.items()}
         if not budgets[core]:
-            why = f"{args.budgets} keeps no figures for {' '.join(target)}"
+            skipped = f"{args.budgets} keeps no figures for {' '.join(target)}"
             if os.environ.get("CI"):
-                sys.exit(f"FAILED: {why}, and CI runs the whole suite")
-            print(f"SKIPPED: {why}")
-            return "skipped", why, None
+                sys.exit(f"FAILED: {skipped}, and CI runs the whole suite")
+            print(f"SKIPPED: {skipped}")
+            if not args.datasheet:
+                return "skipped", skipped, None
     # Every class is measured before a figure is printed.
     measured = {}
     for klass in CLASSES:
@@ -309,14 +471,16 @@ def count(args):
             sys.exit(f"{args.program}: no call of lroundf from drive_calls in the trace of {klass}")
         measured[klass] = rows
 
+    counted = {}  # the tables printed, {(kind, core or None): rows}
     print(f"instructions ({' '.join(target)}):")
-    print("| class | calls | own | hook | runtime | total | in lroundf |")
-    print("|---|---:|---:|---:|---:|---:|---:|")
-    for klass, rows in measured.items():
-        own, hook, rt, inside = zip(*(r.counts for r in rows))
-        total = [sum(r.counts[:3]) for r in rows]
-        print(f"| {klass} | {len(rows)} | {spread(own)} | {spread(hook)} | {spread(rt)} | {spread(total)} "
-              f"| {spread(inside)} |")
+    rows = []
+    for klass, calls_of in measured.items():
+        own, hook, rt, inside = zip(*(r.counts for r in calls_of))
+        total = [sum(r.counts[:3]) for r in calls_of]
+        rows.append((klass, str(len(calls_of)), spread(own), spread(hook), spread(rt), spread(total),
+                     spread(inside)))
+    counted["instructions", None] = rows
+    print_table("instructions", rows)
     unpriced = {}
     for c in targets:
         same = "" if c == core else ", the same code"
@@ -331,29 +495,45 @@ def count(args):
             exact = c in cores.EXACT
             print(f"\ncycles ({c}{same}, zero wait states, " +
                   ("exact" if exact else "nominal (least low-most high)") + "):")
-            print("| class | own | hook | runtime | total |")
-            print("|---|---:|---:|---:|---:|")
-            for klass, rows in measured.items():
-                total = [[sum(t) for t in zip(*r.cycles[c])] for r in rows]
-                print(f"| {klass} | " + " | ".join(priced([r.cycles[c][k] for r in rows], exact) for k in range(3)) +
-                      f" | {priced(total, exact)} |")
+            rows = []
+            for klass, calls_of in measured.items():
+                total = [[sum(t) for t in zip(*r.cycles[c])] for r in calls_of]
+                rows.append((klass, *(priced([r.cycles[c][k] for r in calls_of], exact) for k in range(3)),
+                             priced(total, exact)))
+            counted["cycles", c] = rows
+            print_table("cycles", rows)
     for c in differing:
         print(f"\ncycles of {c}: not priced; the module compiled for it differs from this build's: "
               f"the {c} needs a build of its own")
     print("\nstack, bytes below sp at the call:")
-    print("| class | own frame | whole call |")
-    print("|---|---:|---:|")
-    for klass, rows in measured.items():
-        own, whole = zip(*(r.stack() for r in rows))
-        print(f"| {klass} | {spread(own)} | {spread(whole)} |")
-    if args.stack_usage:
-        print(f"-fstack-usage of lroundf: {stack_usage(args.stack_usage)} bytes")
-    headers = subprocess.run([facts["tools"]["objdump"], "-h", args.object], check=True, capture_output=True,
-                             text=True).stdout
-    text = next(int(f[2], 16) for f in map(str.split, headers.splitlines()) if len(f) > 2 and f[1] == ".text")
-    print(f"\n.text of {args.object}: {text} bytes")
+    rows = []
+    for klass, calls_of in measured.items():
+        own, whole = zip(*(r.stack() for r in calls_of))
+        rows.append((klass, spread(own), spread(whole)))
+    counted["stack", None] = rows
+    print_table("stack", rows)
+    # The module's .text and -fstack-usage, and each other compiler's .text.
+    files = {facts["compiler"]: args.object}
+    for item in args.other_compiler:
+        other, _, path = item.partition("=")
+        files[other] = path
+    objects = {name: text_size(facts, path) for name, path in files.items()}
+    usage = str(stack_usage(args.stack_usage)) if args.stack_usage else ""
+    rows = [(name, str(size), usage if name == facts["compiler"] else "") for name, size in objects.items()]
+    counted["objects", None] = rows
+    print("\nobjects, bytes (" + "; ".join(f"{name}: {path}" for name, path in files.items()) + "):")
+    print_table("objects", rows)
 
-    if args.budgets:
+    failures = []
+    notes = []
+    if args.datasheet:
+        differences, notes = check_documents(args, facts, targets, core, counted, objects)
+        print()
+        for note in notes:
+            print(note)
+        failures += differences
+    held = None
+    if args.budgets and not skipped:
         over = []
         for c, lines in budgets.items():
             for figure, limits in lines.items():
@@ -371,12 +551,19 @@ def count(args):
                         over.append(f"{klass} {figure} {value}" + ("" if c == core else f" of {c}") +
                                     f", over its budget of {limit}")
         if over:
-            sys.exit(f"{args.program}: " + "; ".join(over) + f" ({args.budgets})")
-        held = ", ".join(" ".join(targets[c]) for c, lines in budgets.items() if lines)
-        within = f"within the budgets of {args.budgets} ({held})"
-        print(within)
-        return "passed", None, within
-    return None
+            failures.insert(0, f"{args.program}: " + "; ".join(over) + f" ({args.budgets})")
+        else:
+            named = ", ".join(" ".join(targets[c]) for c, lines in budgets.items() if lines)
+            held = f"within the budgets of {args.budgets} ({named})"
+            print(held)
+    if failures:
+        sys.exit("\n".join(failures))
+    if not args.budgets and not args.datasheet:
+        return None
+    notes = "; ".join(([held] if held else []) + notes) or None
+    if skipped:
+        return "skipped", skipped, notes
+    return "passed", None, notes
 
 
 def result_line(verdict, reason, notes):
@@ -388,7 +575,7 @@ def result_line(verdict, reason, notes):
 
 def main():
     args = arguments()
-    if not args.budgets:
+    if not args.budgets and not args.datasheet:
         count(args)
         return
     # The result line is the output's last whatever ends the count: a failure's

@@ -50,10 +50,12 @@ function(bare_metal_toolchain file c_flags cxx_flags declared)
 endfunction()
 
 # Faults of the toolchain file or the declaration, which configure must stop
-# on at once, naming the root cause, and with nothing but its messages.
+# on at once, naming the root cause, and with nothing but its messages; and
+# flags that agree, which it must go through, so that a refusal above is its
+# fault's.
 # case | compilers | C flags | C++ flags | LROUNDF_TARGET in the toolchain file |
 #   LROUNDF_TARGET on the command line | what the output says, as one line, a
-#   regular expression (no semicolon)
+#   regular expression (no semicolon); empty where configure goes through
 # LROUNDF_TARGET's items are joined by commas.  Compilers: gcc or clang for
 # arm-none-eabi, or "-", the host's, with no toolchain file.
 set(m3 "-mcpu=cortex-m3 -mthumb")
@@ -70,7 +72,10 @@ set(refusals
   "board_case|gcc|${m3}|${m3}|BOARD=MPS2-AN385||BOARD=MPS2-AN385 is not a board this project knows: did you mean mps2-an385[?] Call Stack"
   "core_cannot_run|gcc|${m33}|${m33}|BOARD=microbit||BOARD=microbit's core, a cortex-m0, cannot run this build's code: it runs v6-M code, and the build is v8-M[.]main. it has no FPU, and the build uses a single-precision one. it has no DSP extension"
   "double_on_single|gcc|${m7}|${m7}|BOARD=mps2-an505||BOARD=mps2-an505's core, a cortex-m33, cannot run this build's code: its FPU is single precision, and the build's double[.]"
-  "c_only|gcc|${m3}||BOARD=mps2-an385||The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+]"
+  "c_only|gcc|${m3}||BOARD=mps2-an385||The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, undefined for C[+][+] .*__thumb__: 1 for C, undefined for C[+][+] .* CMAKE_CXX_FLAGS_INIT"
+  "float_abi|gcc|-mcpu=cortex-m4 -mthumb -mfloat-abi=hard -mfpu=fpv4-sp-d16|-mcpu=cortex-m4 -mthumb|||The C and C[+][+] compilers target different things .* __ARM_PCS_VFP: 1 for C, undefined for C[+][+] .* CMAKE_CXX_FLAGS_INIT"
+  "profile|gcc|${m3}|-mcpu=cortex-a7 -mthumb|||The C and C[+][+] compilers target different things .* __ARM_ARCH_PROFILE: 77 for C, 65 for C[+][+] .* CMAKE_CXX_FLAGS_INIT"
+  "same|gcc|${m3}|${m3}|||"
   "clang_cannot_link|clang|${m3}|${m3}|||clang for arm-none-eabi cannot build and link a program with these flags: .* C[+][+] flags: -isystem [^ ]*/c[+][+]/"
   "board_hosted|-||||BOARD=microbit|BOARD=microbit declares the board of a bare-metal build, and [^ ]*linux[^ ]* has an operating system")
 
@@ -95,7 +100,13 @@ if(CASE STREQUAL refused)
     string(REGEX MATCHALL "CMake Error" errors "${out}")
     list(LENGTH errors errors)
     string(REGEX REPLACE "[\n ]+" " " joined "${out}")  # CMake wraps a message's lines
-    if(rc EQUAL 0 OR NOT errors EQUAL 1 OR NOT joined MATCHES "${expected}")
+    if(expected STREQUAL "")
+      if(NOT rc EQUAL 0 OR NOT errors EQUAL 0)
+        string(APPEND failures "${name}: configure (${rc}) did not go through where nothing is at fault:\n${out}\n")
+      else()
+        message(STATUS "${name}: configure went through")
+      endif()
+    elseif(rc EQUAL 0 OR NOT errors EQUAL 1 OR NOT joined MATCHES "${expected}")
       string(APPEND failures "${name}: configure (${rc}) did not stop with one error saying "
                              "'${expected}':\n${out}\n")
     elseif("\n${out}" MATCHES "\n(# [0-9]+ \"[^\n]*)")
