@@ -14,7 +14,6 @@
 # A hosted cross build names its emulator as CMake does,
 # CMAKE_CROSSCOMPILING_EMULATOR.
 
-set(LROUNDF_TARGET "" CACHE STRING "What the compiler cannot tell of the target, as KEY=VALUE items (BOARD=<machine>)")
 
 # lroundf_declared(<prefix>): each declared key as <prefix>_<KEY>.  A
 # declaration has two homes: the cache (-D on the command line, a preset) and
@@ -66,25 +65,6 @@ function(lroundf_declared prefix)
         set(${prefix}_${key} "${value}" PARENT_SCOPE)
       endif()
     endforeach()
-  endforeach()
-endfunction()
-
-# A misspelt option or declaration would otherwise change nothing, silently.
-# Inside a parent's build the prefix may be the parent's own too (a firmware
-# project's LROUNDF_SOURCE, say), whose names are not ours to judge.
-function(lroundf_check_names)
-  if(NOT PROJECT_IS_TOP_LEVEL)
-    return()
-  endif()
-  get_cmake_property(names VARIABLES)
-  list(FILTER names INCLUDE REGEX "^LROUNDF_")
-  set(known LROUNDF_TARGET LROUNDF_CORE_FLAGS LROUNDF_PROFILE LROUNDF_TESTS LROUNDF_INSTALL LROUNDF_MATRIX LROUNDF_LINT
-            LROUNDF_WERROR LROUNDF_SWEEP_SCOPE LROUNDF_VARIANT_SWEEP_SCOPE
-            LROUNDF_BUDGETS)
-  foreach(name IN LISTS names)
-    if(NOT name IN_LIST known)
-      message(FATAL_ERROR "${name} is not a setting of this project (they are: ${known})")
-    endif()
   endforeach()
 endfunction()
 
@@ -245,7 +225,6 @@ function(lroundf_check_board)
   endif()
 endfunction()
 
-lroundf_check_names()
 lroundf_declared(declared)
 lroundf_ask_compiler()
 # The root cause first: flags given to C alone make the C++ compiler's

@@ -43,15 +43,6 @@ function(lroundf_check name key label timeout)
   lroundf_run_test(${name} OBJECT ${key} PROGRAM "${program}" LABELS ${label} TIMEOUT ${timeout} COMMAND ${ARGN})
 endfunction()
 
-# What the sweep proves of an object, the same for every object a build
-# makes: every word in round to nearest and, in each directed mode that takes
-# effect, the adjusted class, the one class whose code a rounding mode can
-# reach (docs/testing.md).  The settings are for a build that wants less.
-set(LROUNDF_SWEEP_SCOPE directed-adjusted CACHE STRING
-    "The shipped module's sweep: scope words of tests/checks/words.cpp, comma-separated")
-set(LROUNDF_VARIANT_SWEEP_SCOPE directed-adjusted CACHE STRING
-    "The sweep of every other object the build makes (the second compiler's, the matrix's)")
-
 # Seconds a test may take: quick ones, and one sweep of 2^28 words, natively
 # or under an emulator, on a loaded machine.
 if(CMAKE_CROSSCOMPILING_EMULATOR)
