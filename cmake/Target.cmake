@@ -229,8 +229,8 @@ set(lroundf_arm_eabi OFF)
 if(NOT lroundf_macro___ARM_EABI__ STREQUAL "")
   set(lroundf_arm_eabi ON)
 endif()
-# Bare metal: no operating system in the triple (arm-none-eabi), the board
-# runner in place of GoogleTest.
+# Bare metal: no operating system in the triple (arm-none-eabi), the checks'
+# runner on a board, and no GoogleTest.
 set(lroundf_bare_metal OFF)
 if(lroundf_triple MATCHES "-none-|-elf$|-eabi$|-eabihf$" AND NOT lroundf_triple MATCHES "linux")
   set(lroundf_bare_metal ON)
@@ -472,9 +472,9 @@ else()
   set(arithmetic "instructions")
 endif()
 if(lroundf_bare_metal)
-  set(runner "the board runner, board '${lroundf_board}'")
+  set(runner "board '${lroundf_board}'")
 else()
-  set(runner "GoogleTest")
+  set(runner "the operating system")
 endif()
 string(REPLACE ";" " " arithmetic "${arithmetic}")
 message(STATUS "Target ${lroundf_triple}: ${lroundf_long_bits}-bit long, arithmetic by ${arithmetic}, tests on ${runner}")
