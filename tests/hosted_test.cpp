@@ -119,6 +119,7 @@ class Untouched final : public checks::Platform {
 
 int run(std::vector<std::string> command) {
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (std::string& argument : command)
     argv.push_back(argument.data());
   argv.push_back(nullptr);
