@@ -45,10 +45,10 @@ endfunction()
 
 # googletest_program(<name> <module target>): GoogleTest's tests, on one
 # module, which the linkage test finds in the program; the runner beside them
-# over a suite of the tests' own, for its result line and statuses.
+# over a suite of one check of each verdict, for its result line and statuses.
 function(googletest_program name module)
   hosted_program(${name} ${module} googletest_main.cpp hosted_test.cpp support.cpp)
-  target_link_libraries(${name} PRIVATE lroundf_checks_runner GTest::gtest ${CMAKE_DL_LIBS})
+  target_link_libraries(${name} PRIVATE lroundf_checks_runner lroundf_checks_verdicts GTest::gtest ${CMAKE_DL_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   passthrough_hook(${name})
 endfunction()

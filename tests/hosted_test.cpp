@@ -98,17 +98,8 @@ TEST(ResultLine, KeysInOrder) {
                      "\n");
 }
 
-// The runner over a suite of this program's own, one check of each verdict:
-// what it prints, on every platform, and the status it returns.
-void passes(checks::Report& report, checks::Platform&, checks::Arguments arguments) {
-  report.note(text::Line() << "given " << arguments.count);
-}
-void fails(checks::Report& report, checks::Platform&, checks::Arguments) {
-  for (int i = 0; i <= checks::Report::shown_at_most; ++i)
-    report.fail(text::Line() << "wrong " << i);
-}
-void skips(checks::Report& report, checks::Platform&, checks::Arguments) { report.skip("why"); }
-
+// The runner over the suite of checks/verdicts.cpp, one check of each
+// verdict: what it prints, on every platform, and the status it returns.
 class Untouched final : public checks::Platform {
  public:
   const char* set_rounding(checks::Mode) override { return "untouched"; }
@@ -161,14 +152,3 @@ TEST(ResultLine, RunnerPrintsAndReturns) {
 }
 
 }  // namespace
-
-namespace checks {
-namespace {
-
-constexpr Check listed[] = {{"passes", passes}, {"fails", fails}, {"skips", skips}};
-
-}  // namespace
-
-const Suite suite{listed, sizeof listed / sizeof *listed};
-
-}  // namespace checks

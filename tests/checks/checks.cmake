@@ -8,7 +8,8 @@
 # board's, and with the usage requirements of the targets named (the board
 # runtime's).  Every runner's program links lroundf_checks,
 # lroundf_checks_runner, lroundf_checks_platform and one suite:
-# lroundf_checks_words, or lroundf_checks_calls where the calls are recorded.
+# lroundf_checks_words, or lroundf_checks_calls where the calls are recorded;
+# lroundf_checks_verdicts is the suite of the runner's own test.
 function(lroundf_check_libraries)
   set(dir ${PROJECT_SOURCE_DIR}/tests/checks)
   add_library(lroundf_checks OBJECT ${dir}/checks.cpp)
@@ -20,6 +21,11 @@ function(lroundf_check_libraries)
     target_compile_definitions(lroundf_checks_calls PRIVATE
                                $<TARGET_PROPERTY:lroundf_trace,INTERFACE_COMPILE_DEFINITIONS>)
     list(APPEND libraries lroundf_checks_calls)
+  endif()
+  if(NOT lroundf_board_tests)
+    # The suite of the runner's own test (tests/hosted_test.cpp).
+    add_library(lroundf_checks_verdicts OBJECT ${dir}/verdicts.cpp)
+    list(APPEND libraries lroundf_checks_verdicts)
   endif()
   foreach(library IN LISTS libraries)
     target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/include
