@@ -236,8 +236,8 @@ set(lroundf_arm_eabi OFF)
 if(NOT lroundf_macro___ARM_EABI__ STREQUAL "")
   set(lroundf_arm_eabi ON)
 endif()
-# Bare metal: no operating system in the triple (arm-none-eabi), the board
-# runner in place of GoogleTest.
+# Bare metal: no operating system in the triple (arm-none-eabi), the checks'
+# runner on a board, and no GoogleTest.
 set(lroundf_bare_metal OFF)
 if(lroundf_triple MATCHES "-none-|-elf$|-eabi$|-eabihf$" AND NOT lroundf_triple MATCHES "linux")
   set(lroundf_bare_metal ON)
@@ -494,14 +494,14 @@ else()
   set(arithmetic "instructions")
 endif()
 if(lroundf_bare_metal AND lroundf_board STREQUAL "")
-  string(CONCAT runner "the board runner, and no board is declared: declare LROUNDF_TARGET "
+  string(CONCAT runner "a board, and no board is declared: declare LROUNDF_TARGET "
                       "BOARD=<qemu-system-arm machine> (support/board/boards) for them to run")
 elseif(lroundf_bare_metal AND NOT "${lroundf_board_unmet}" STREQUAL "")
-  set(runner "the board runner, board ${lroundf_board}, which they cannot run on (the warning above)")
+  set(runner "board ${lroundf_board}, which they cannot run on (the warning above)")
 elseif(lroundf_bare_metal)
-  set(runner "the board runner, board ${lroundf_board}")
+  set(runner "board ${lroundf_board}")
 else()
-  set(runner "GoogleTest")
+  set(runner "the operating system")
 endif()
 string(REPLACE ";" " " arithmetic "${arithmetic}")
 message(STATUS "Target ${lroundf_triple}: ${lroundf_long_bits}-bit long, arithmetic by ${arithmetic}, tests on ${runner}")

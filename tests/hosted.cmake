@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
-# The test programs where there is an operating system: the checks under
-# GoogleTest's runner (runner.cpp), beside the tests that only GoogleTest
-# runs (hosted_test.cpp, model_test.cpp), on the host and under qemu-arm.
+# The test programs where there is an operating system, on the host and under
+# qemu-arm: the checks under their runner (checks/runner.h) on the C
+# library's platform, and GoogleTest's program of the tests that need an
+# operating system or the core compiled beside them (hosted_test.cpp,
+# model_test.cpp).
 
 if(CMAKE_CROSSCOMPILING)
   # Built for the target from the distribution's sources.
@@ -14,24 +16,46 @@ endif()
 include(checks/checks.cmake)
 lroundf_check_libraries()
 
-# What the GoogleTest programs share beside the checks.  They instantiate the
-# core too, so they take its arithmetic flags; the routine itself comes from
-# the module's own object, as shipped.
-add_library(test_support STATIC runner.cpp support.cpp ${PROJECT_SOURCE_DIR}/support/text/line.cpp)
-target_link_libraries(test_support PUBLIC lroundf_checks lroundf_core lroundf_warnings GTest::gtest ${CMAKE_DL_LIBS})
-target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_options(test_support PUBLIC -fno-builtin)
+# The text pieces the checks and the result line are built of.
+add_library(hosted_text OBJECT ${PROJECT_SOURCE_DIR}/support/text/line.cpp)
+target_include_directories(hosted_text PUBLIC ${PROJECT_SOURCE_DIR}/support/text)
+target_link_libraries(hosted_text PRIVATE lroundf_warnings)
+target_compile_options(hosted_text PRIVATE -fno-builtin)
 
-# test_program(<name> <suite> <module target> <source>...): the runner with
-# one suite of checks, on one module.
-function(test_program name suite module)
+# Every hosted program calls the routine from the module's own object, as
+# shipped; a profiled module's calls go to a hook that only returns, since the
+# C library's would cost more than the routine under emulation.
+function(hosted_program name module)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE ${module} lroundf_checks_${suite} test_support)
+  target_link_libraries(${name} PRIVATE ${module} lroundf_checks hosted_text lroundf_core lroundf_warnings)
+  target_compile_options(${name} PRIVATE -fno-builtin)
+endfunction()
+function(passthrough_hook program)
+  if(LROUNDF_PROFILE AND TARGET lroundf_passthrough_hook)
+    target_link_libraries(${program} PRIVATE lroundf_passthrough_hook)
+  endif()
 endfunction()
 
-# hosted_checks([VARIANT <name>]): the checks and
-# GoogleTest's own tests of one module, the shipped one or a variant's, whose
-# tests' names are prefixed with the variant's.
+# check_program(<name> <suite> <module target>): the runner with one suite of
+# checks, on one module.
+function(check_program name suite module)
+  hosted_program(${name} ${module} checks/hosted_main.cpp)
+  target_link_libraries(${name} PRIVATE lroundf_checks_runner lroundf_checks_platform lroundf_checks_${suite})
+endfunction()
+
+# googletest_program(<name> <module target>): GoogleTest's tests, on one
+# module, which the linkage test finds in the program; the runner beside them
+# over a suite of one check of each verdict, for its result line and statuses.
+function(googletest_program name module)
+  hosted_program(${name} ${module} googletest_main.cpp hosted_test.cpp support.cpp)
+  target_link_libraries(${name} PRIVATE lroundf_checks_runner lroundf_checks_verdicts GTest::gtest ${CMAKE_DL_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  passthrough_hook(${name})
+endfunction()
+
+# hosted_checks([VARIANT <name>]): the checks and GoogleTest's tests of one
+# module, the shipped one or a variant's, whose tests' names are prefixed with
+# the variant's.
 function(hosted_checks)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "VARIANT" "")
   set(module lroundf_object)
@@ -45,19 +69,17 @@ function(hosted_checks)
     set(prefix "${arg_VARIANT}:")
   endif()
   set(program checks_test${suffix})
-  test_program(${program} words ${module} hosted_test.cpp)
-  if(LROUNDF_PROFILE AND TARGET lroundf_passthrough_hook)
-    # A hook that only returns: the C library's would cost more than the
-    # routine under emulation.
-    target_link_libraries(${program} PRIVATE lroundf_passthrough_hook)
-  endif()
+  check_program(${program} words ${module})
+  passthrough_hook(${program})
   set(sequence "")
   if(TARGET lroundf_trace)
     set(sequence SEQUENCE call_sequence_test${suffix})
-    test_program(call_sequence_test${suffix} calls ${module})
+    check_program(call_sequence_test${suffix} calls ${module})
     target_link_libraries(call_sequence_test${suffix} PRIVATE lroundf_trace)
   endif()
   lroundf_checks(PROGRAM ${program} OBJECT ${key} ${sequence} PREFIX "${prefix}")
+  set(googletest hosted_test${suffix})
+  googletest_program(${googletest} ${module})
   # The 32-bit core is compiled with the tests, the same beside every module.
   set(suites Linkage)
   if(NOT arg_VARIANT)
@@ -65,11 +87,11 @@ function(hosted_checks)
   endif()
   foreach(suite IN LISTS suites)
     string(TOLOWER ${suite} test)
-    lroundf_check(${prefix}${test} ${key} quick ${LROUNDF_QUICK_TIMEOUT} ${program} --gtest_filter=${suite}.*)
+    lroundf_check(${prefix}${test} ${key} quick ${LROUNDF_QUICK_TIMEOUT} ${googletest} --gtest_filter=${suite}.*)
   endforeach()
   if(NOT arg_VARIANT)
-    # The runners' result line, which proves nothing of the module.
-    lroundf_run_test(result_line OBJECT NONE LABELS quick TIMEOUT ${LROUNDF_QUICK_TIMEOUT} COMMAND ${program}
+    # The runner's result line, which proves nothing of the module.
+    lroundf_run_test(result_line OBJECT NONE LABELS quick TIMEOUT ${LROUNDF_QUICK_TIMEOUT} COMMAND ${googletest}
                      --gtest_filter=ResultLine.*)
   endif()
 endfunction()
@@ -80,9 +102,9 @@ if(NOT CMAKE_CROSSCOMPILING)
   # The exact model against MPFR.
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
-  target_sources(checks_test PRIVATE model_test.cpp)
-  target_link_libraries(checks_test PRIVATE PkgConfig::MPFR)
-  lroundf_check(model_mpfr lroundf.o quick ${LROUNDF_QUICK_TIMEOUT} checks_test --gtest_filter=Model.*)
+  target_sources(hosted_test PRIVATE model_test.cpp)
+  target_link_libraries(hosted_test PRIVATE PkgConfig::MPFR)
+  lroundf_check(model_mpfr lroundf.o quick ${LROUNDF_QUICK_TIMEOUT} hosted_test --gtest_filter=Model.*)
 endif()
 
 if(lroundf_second_compiler AND TARGET lroundf_${lroundf_second_compiler})

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The tests that need an operating system or the core compiled beside them:
 // the table for the core with a 32-bit result, which copy of the routine the
-// checks call, and the runners' result line.  The checks shared with the
-// board are in checks/.
+// checks call, and the runner's result line and statuses.  The checks shared
+// with the board are in checks/.
 #include <dlfcn.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "checks/checks.h"
+#include "checks/runner.h"
 #include "line.h"
 #include "lroundf_core.h"
 #include "support.h"
@@ -94,6 +96,59 @@ TEST(ResultLine, KeysInOrder) {
   EXPECT_EQ(written, R"({"verdict": "skipped", "reason": "why", "mode": null, "first": null, "last": null, )"
                      R"("classes": null, "words": 0, "core32": null, "notes": null})"
                      "\n");
+}
+
+// The runner over the suite of checks/verdicts.cpp, one check of each
+// verdict: what it prints, on every platform, and the status it returns.
+class Untouched final : public checks::Platform {
+ public:
+  const char* set_rounding(checks::Mode) override { return "untouched"; }
+  void clear_flags() override {}
+  unsigned raised_flags(bool) override { return 0; }
+  void raise_flags() override {}
+};
+
+int run(std::vector<std::string> command) {
+  std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
+  for (std::string& argument : command)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  Untouched platform;
+  written.clear();
+  return checks::run_check(static_cast<int>(command.size()), argv.data(), platform, keep);
+}
+
+std::string last_line() {
+  const std::size_t start = written.rfind('\n', written.size() - 2);
+  return written.substr(start == std::string::npos ? 0 : start + 1);
+}
+
+TEST(ResultLine, RunnerPrintsAndReturns) {
+  EXPECT_EQ(run({"program", "passes", "a", "b"}), 0);
+  EXPECT_EQ(written,
+            "given 2\npasses: passed\n"
+            R"({"verdict": "passed", "reason": null, "mode": null, "first": null, "last": null, )"
+            R"("classes": null, "words": 0, "core32": null, "notes": "given 2"})"
+            "\n");
+
+  EXPECT_EQ(run({"program", "fails"}), 1);
+  EXPECT_EQ(written.find("wrong 0\n"), 0u);
+  EXPECT_EQ(written.find("wrong 20\n"), std::string::npos) << "only the first 20 are shown";
+  EXPECT_NE(written.find("\nthe first 20 shown\nfails: FAILED, 21 wrong\n"), std::string::npos) << written;
+  EXPECT_EQ(last_line().find(R"({"verdict": "failed", "reason": "21 wrong", )"), 0u) << written;
+
+  EXPECT_EQ(run({"program", "skips"}), 0);
+  EXPECT_EQ(written.find("skips: SKIPPED: why\n"), 0u) << written;
+  EXPECT_EQ(last_line().find(R"({"verdict": "skipped", "reason": "why", )"), 0u) << written;
+
+  EXPECT_EQ(run({"program", "nothing"}), 2);
+  EXPECT_EQ(written.find("no check nothing in this program\nthe checks of this program: passes, fails, skips\n"), 0u)
+      << written;
+  EXPECT_EQ(last_line().find(R"({"verdict": "failed", "reason": "no check nothing in this program", )"), 0u) << written;
+
+  EXPECT_EQ(run({"program"}), 2);
+  EXPECT_EQ(last_line().find(R"({"verdict": "failed", "reason": "no check named", )"), 0u) << written;
 }
 
 }  // namespace

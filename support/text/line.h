@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A line of text built piece by piece, words in hex and numbers in decimal,
 // where there may be no C library to format them: the checks build their
-// messages with it on every runner, and the board prints it.  Json writes the
-// runners' result line with the same pieces.
+// messages with it on every platform, and the runner prints it.  Json writes
+// the runner's result line with the same pieces.
 #ifndef LROUNDF_SUPPORT_TEXT_LINE_H
 #define LROUNDF_SUPPORT_TEXT_LINE_H
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The checks of the routine, written once for both runners: GoogleTest's
-// where there is an operating system (tests/runner.cpp) and the board's own
-// where there is none (tests/board/runner.cpp).  They are freestanding: no C
+// The checks of the routine, written once with their one runner (runner.h),
+// which a program where there is an operating system (hosted_main.cpp) and a
+// board's (tests/board/main.cpp) each start.  They are freestanding: no C
 // library, no exceptions, no RTTI, no threads, no heap.  A check says what it
-// finds through a Report, and asks the runner's Platform for what only the
-// platform can do.  Each runner's last line is the check's result, one JSON
-// object (result()).
+// finds through a Report, and asks the Platform the program is built for
+// (platforms/) for what only the platform can do.  The runner's last line is
+// the check's result, one JSON object (result()).
 #ifndef LROUNDF_TESTS_CHECKS_H
 #define LROUNDF_TESTS_CHECKS_H
 
@@ -116,7 +116,7 @@ class Platform {
   ~Platform() = default;
 };
 
-// What follows a check's name on the runner's command line.
+// What follows a check's name on the program's command line.
 struct Arguments {
   int count;
   char** values;
@@ -141,7 +141,7 @@ bool same(const char* a, const char* b);
 
 enum class Verdict { passed, failed, skipped };
 
-// The result line, each runner's last: {"verdict": ..., "reason": ...,
+// The result line, a program's last: {"verdict": ..., "reason": ...,
 // "mode", "first", "last", "classes", "words", "core32", "notes"}, the
 // reason why it was skipped or what failed.  Without a report, as for
 // GoogleTest's own tests, nothing is in scope.

@@ -283,7 +283,7 @@ run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -DCMAKE_TOOLCHAIN_FILE=${toolchain
 if(CASE STREQUAL bare_metal_no_board)
   # Configure says what to declare, and so does the count, before it builds.
   string(REGEX REPLACE "[\n ]+" " " joined "${out}")
-  if(NOT joined MATCHES "tests on the board runner, and no board is declared: declare LROUNDF_TARGET BOARD=")
+  if(NOT joined MATCHES "tests on a board, and no board is declared: declare LROUNDF_TARGET BOARD=")
     fail("configure did not say that no board is declared:\n${out}")
   endif()
   run(STATUS rc ${SOURCE}/bench/run-target ${build})

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// A board without an FPU: the runtime rounds to nearest alone and records no
+// flags.
+#include "checks/runner.h"
+
+namespace checks {
+namespace {
+
+class SoftFloat final : public Platform {
+ public:
+  const char* set_rounding(Mode mode) override {
+    return mode == Mode::to_nearest ? nullptr : "the soft-float runtime has round to nearest alone";
+  }
+  void clear_flags() override {}
+  unsigned raised_flags(bool) override { return 0; }
+  void raise_flags() override {}
+};
+
+SoftFloat soft_float;
+
+}  // namespace
+
+Platform& platform() { return soft_float; }
+
+}  // namespace checks
