@@ -25,38 +25,38 @@ target_compile_options(hosted_text PRIVATE -fno-builtin)
 # Every hosted program calls the routine from the module's own object, as
 # shipped; a profiled module's calls go to a hook that only returns, since the
 # C library's would cost more than the routine under emulation.
-function(hosted_program name module)
+function(lroundf_hosted_program name module)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE ${module} lroundf_checks hosted_text lroundf_core lroundf_warnings)
   target_compile_options(${name} PRIVATE -fno-builtin)
 endfunction()
-function(passthrough_hook program)
+function(lroundf_link_passthrough_hook program)
   if(LROUNDF_PROFILE AND TARGET lroundf_passthrough_hook)
     target_link_libraries(${program} PRIVATE lroundf_passthrough_hook)
   endif()
 endfunction()
 
-# check_program(<name> <suite> <module target>): the runner with one suite of
-# checks, on one module.
-function(check_program name suite module)
-  hosted_program(${name} ${module} checks/hosted_main.cpp)
+# lroundf_check_program(<name> <suite> <module target>): the runner with one
+# suite of checks, on one module.
+function(lroundf_check_program name suite module)
+  lroundf_hosted_program(${name} ${module} checks/hosted_main.cpp)
   target_link_libraries(${name} PRIVATE lroundf_checks_runner lroundf_checks_platform lroundf_checks_${suite})
 endfunction()
 
-# googletest_program(<name> <module target>): GoogleTest's tests, on one
+# lroundf_googletest_program(<name> <module target>): GoogleTest's tests, on one
 # module, which the linkage test finds in the program; the runner beside them
 # over a suite of one check of each verdict, for its result line and statuses.
-function(googletest_program name module)
-  hosted_program(${name} ${module} googletest_main.cpp hosted_test.cpp support.cpp)
+function(lroundf_googletest_program name module)
+  lroundf_hosted_program(${name} ${module} googletest_main.cpp hosted_test.cpp support.cpp)
   target_link_libraries(${name} PRIVATE lroundf_checks_runner lroundf_checks_verdicts GTest::gtest ${CMAKE_DL_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  passthrough_hook(${name})
+  lroundf_link_passthrough_hook(${name})
 endfunction()
 
-# hosted_checks([VARIANT <name>]): the checks and GoogleTest's tests of one
+# lroundf_hosted_checks([VARIANT <name>]): the checks and GoogleTest's tests of one
 # module, the shipped one or a variant's, whose tests' names are prefixed with
 # the variant's.
-function(hosted_checks)
+function(lroundf_hosted_checks)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "VARIANT" "")
   set(module lroundf_object)
   set(key lroundf.o)
@@ -69,17 +69,17 @@ function(hosted_checks)
     set(prefix "${arg_VARIANT}:")
   endif()
   set(program checks_test${suffix})
-  check_program(${program} words ${module})
-  passthrough_hook(${program})
+  lroundf_check_program(${program} words ${module})
+  lroundf_link_passthrough_hook(${program})
   set(sequence "")
   if(TARGET lroundf_trace)
     set(sequence SEQUENCE call_sequence_test${suffix})
-    check_program(call_sequence_test${suffix} calls ${module})
+    lroundf_check_program(call_sequence_test${suffix} calls ${module})
     target_link_libraries(call_sequence_test${suffix} PRIVATE lroundf_trace)
   endif()
   lroundf_checks(PROGRAM ${program} OBJECT ${key} ${sequence} PREFIX "${prefix}")
   set(googletest hosted_test${suffix})
-  googletest_program(${googletest} ${module})
+  lroundf_googletest_program(${googletest} ${module})
   # The 32-bit core is compiled with the tests, the same beside every module.
   set(suites Linkage)
   if(NOT arg_VARIANT)
@@ -96,7 +96,7 @@ function(hosted_checks)
   endif()
 endfunction()
 
-hosted_checks()
+lroundf_hosted_checks()
 
 if(NOT CMAKE_CROSSCOMPILING)
   # The exact model against MPFR.
@@ -109,7 +109,7 @@ endif()
 
 if(lroundf_second_compiler AND TARGET lroundf_${lroundf_second_compiler})
   # The second compiler's module for a cross target.
-  hosted_checks(VARIANT ${lroundf_second_compiler})
+  lroundf_hosted_checks(VARIANT ${lroundf_second_compiler})
 endif()
 
 if(LROUNDF_PROFILE AND lroundf_gprof)

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# board_row(<machine> <prefix>): the row of the board table (boards, beside
+# lroundf_board_row(<machine> <prefix>): the row of the board table (boards, beside
 # this) as <prefix>_core, _arch, _fpu, _dsp, _code_origin, _code_length,
 # _data_origin, _data_length, _vectors and _qemu; an unknown machine stops
 # configure, naming the known ones, or the one it differs from in case alone.
@@ -7,7 +7,7 @@
 set(lroundf_board_table ${CMAKE_CURRENT_LIST_DIR}/boards)
 set(lroundf_board_columns core arch fpu dsp code_origin code_length data_origin data_length vectors qemu)
 
-function(board_row machine prefix)
+function(lroundf_board_row machine prefix)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lroundf_board_table})
   file(STRINGS ${lroundf_board_table} lines REGEX "^[^#]")
   set(known)
@@ -46,12 +46,12 @@ function(board_row machine prefix)
                       "The known boards: ${known}")
 endfunction()
 
-# board_qemu(<machine> <version> <var>): <var> is empty where the installed
+# lroundf_board_qemu(<machine> <version> <var>): <var> is empty where the installed
 # qemu-system-arm has the machine, else what is missing, in a missing tool's
 # words (cmake/Testing.cmake); <version> is the row's, the qemu it needs.
 # The machines are asked of qemu once, at configure; its version only when
 # it lacks the machine.
-function(board_qemu machine version var)
+function(lroundf_board_qemu machine version var)
   if(NOT version MATCHES "^[0-9]+[.][0-9]+$")
     message(FATAL_ERROR "${lroundf_board_table}: the row of ${machine} has qemu '${version}': "
                         "its header says what it may be")

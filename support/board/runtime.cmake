@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
-# board_runtime(<target> <machine>): the object library of the bare-metal
+# lroundf_board_runtime(<target> <machine>): the object library of the bare-metal
 # runtime, with what every program on the board compiles and links with:
 # board.ld, given the board's row of the table (boards).  support/ and the
 # consumer project both build theirs with it.
 set(LROUNDF_BOARD_DIR ${CMAKE_CURRENT_LIST_DIR})
 include(${LROUNDF_BOARD_DIR}/boards.cmake)
-function(board_runtime target machine)
-  board_row(${machine} row)
+function(lroundf_board_runtime target machine)
+  lroundf_board_row(${machine} row)
   set(symbols)
   foreach(column code_origin code_length data_origin data_length vectors)
     list(APPEND symbols -Wl,--defsym=__board_${column}=${row_${column}})

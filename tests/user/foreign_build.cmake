@@ -19,7 +19,7 @@ if(TIER)
   set(tier -L ${TIER})
 endif()
 
-set(bare_metal [=[
+set(gcc_compilers [=[
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(CMAKE_C_COMPILER arm-none-eabi-gcc)
@@ -28,7 +28,7 @@ set(CMAKE_ASM_COMPILER arm-none-eabi-gcc)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]=])
 # clang for bare metal, given nothing of what its driver lacks there.
-set(bare_metal_clang [=[
+set(clang_compilers [=[
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(CMAKE_C_COMPILER clang)
@@ -41,9 +41,9 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]=])
 # bare_metal_toolchain(<file> <C flags> <C++ flags> <LROUNDF_TARGET> [clang])
 function(bare_metal_toolchain file c_flags cxx_flags declared)
-  set(compilers "${bare_metal}")
+  set(compilers "${gcc_compilers}")
   if(ARGC GREATER 4 AND ARGV4 STREQUAL clang)
-    set(compilers "${bare_metal_clang}")
+    set(compilers "${clang_compilers}")
   endif()
   file(WRITE ${file} "${compilers}set(CMAKE_C_FLAGS_INIT \"${c_flags}\")\nset(CMAKE_CXX_FLAGS_INIT \"${cxx_flags}\")\n"
                      "set(CMAKE_ASM_FLAGS_INIT \"${c_flags}\")\nset(LROUNDF_TARGET \"${declared}\")\n")
@@ -204,7 +204,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabi)
 ]=])
 elseif(CASE STREQUAL cortex_m0plus)
-  file(WRITE ${toolchain} "${bare_metal}" [=[
+  file(WRITE ${toolchain} "${gcc_compilers}" [=[
 set(flags "-mcpu=cortex-m0plus -mthumb -mfloat-abi=soft")
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
