@@ -13,8 +13,8 @@ function(lroundf_write_facts file)
   foreach(pair triple:lroundf_triple gnu_triple:lroundf_gnu_triple compiler:lroundf_compiler
                cxx:CMAKE_CXX_COMPILER cxx_id:CMAKE_CXX_COMPILER_ID cxx_version:CMAKE_CXX_COMPILER_VERSION
                core:lroundf_target_core float_abi:lroundf_float_abi board:lroundf_board
-               profile_hook:lroundf_profile_hook libgcc:lroundf_libgcc module:LROUNDF_MODULE
-               compile_record:LROUNDF_COMPILE_RECORD stack_usage:LROUNDF_STACK_USAGE
+               profile_hook:lroundf_profile_hook libgcc:lroundf_libgcc module:lroundf_module
+               compile_record:lroundf_compile_record stack_usage:lroundf_stack_usage
                source_dir:PROJECT_SOURCE_DIR binary_dir:PROJECT_BINARY_DIR cmake:CMAKE_COMMAND
                cmake_version:CMAKE_VERSION ctest:CMAKE_CTEST_COMMAND
                cxx_flags[]:lroundf_compiler_flags emulator[]:CMAKE_CROSSCOMPILING_EMULATOR

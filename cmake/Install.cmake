@@ -5,25 +5,25 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(LROUNDF_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/lroundf)
-set(LROUNDF_OBJECT_DIR ${CMAKE_INSTALL_LIBDIR}/lroundf)
+set(lroundf_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/lroundf)
+set(lroundf_object_dir ${CMAKE_INSTALL_LIBDIR}/lroundf)
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/lroundf.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS lroundf EXPORT lroundfTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${LROUNDF_MODULE} DESTINATION ${LROUNDF_OBJECT_DIR})
+install(FILES ${lroundf_module} DESTINATION ${lroundf_object_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/man/lroundf.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
-install(EXPORT lroundfTargets NAMESPACE lroundf:: DESTINATION ${LROUNDF_CMAKE_DIR})
+install(EXPORT lroundfTargets NAMESPACE lroundf:: DESTINATION ${lroundf_cmake_dir})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/lroundfConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/lroundfConfig.cmake INSTALL_DESTINATION ${LROUNDF_CMAKE_DIR}
-  PATH_VARS CMAKE_INSTALL_INCLUDEDIR LROUNDF_OBJECT_DIR)
+  ${PROJECT_BINARY_DIR}/lroundfConfig.cmake INSTALL_DESTINATION ${lroundf_cmake_dir}
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR lroundf_object_dir)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/lroundfConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/lroundfConfig.cmake ${PROJECT_BINARY_DIR}/lroundfConfigVersion.cmake
-  DESTINATION ${LROUNDF_CMAKE_DIR})
+  DESTINATION ${lroundf_cmake_dir})
 
 # Relocatable: the prefix is found from where the file lies.
-file(RELATIVE_PATH LROUNDF_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+file(RELATIVE_PATH lroundf_pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/lroundf.pc.in ${PROJECT_BINARY_DIR}/lroundf.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/lroundf.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
@@ -36,7 +36,7 @@ if(Python3_EXECUTABLE)
 endif()
 install(CODE "
   set(record [==[${PROJECT_BINARY_DIR}/lroundf.proof]==])
-  set(destination \"\${CMAKE_INSTALL_PREFIX}/${LROUNDF_OBJECT_DIR}\")
+  set(destination \"\${CMAKE_INSTALL_PREFIX}/${lroundf_object_dir}\")
   if(EXISTS \${record}.partial.json)
     message(STATUS \"lroundf: \${record}.partial.json, the record of a partial run, is not installed\")
   endif()
@@ -45,7 +45,7 @@ install(CODE "
                    \"beside the module\")
   else()
     execute_process(COMMAND [==[${python}]==] [==[${PROJECT_SOURCE_DIR}/scripts/verify]==] --whole
-                            [==[${LROUNDF_MODULE}]==] \${record}.json
+                            [==[${lroundf_module}]==] \${record}.json
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     string(STRIP \"\${out}\" out)
     string(REGEX REPLACE \".*\n\" \"\" verdict \"\${out}\")

@@ -8,7 +8,7 @@ if(LROUNDF_CLANG_TIDY)
   # code-generation flags, which is no finding.
   set(CMAKE_CXX_CLANG_TIDY ${LROUNDF_CLANG_TIDY} --quiet --extra-arg=-Wno-ignored-optimization-argument)
 elseif(LROUNDF_TESTS)
-  lroundf_missing_tool(tidy clang-tidy ${LROUNDF_CLANG_TIDY_PACKAGE} OBJECT NONE LABELS lint)
+  lroundf_missing_tool(tidy LROUNDF_CLANG_TIDY OBJECT NONE LABELS lint)
 endif()
 
 lroundf_find_tool(LROUNDF_CLANG_FORMAT clang-format clang-format)
@@ -22,5 +22,5 @@ elseif(LROUNDF_CLANG_FORMAT)
   lroundf_test(format OBJECT NONE LABELS lint TIMEOUT 60
                COMMAND ${LROUNDF_CLANG_FORMAT} --dry-run --Werror ${sources})
 else()
-  lroundf_missing_tool(format clang-format ${LROUNDF_CLANG_FORMAT_PACKAGE} OBJECT NONE LABELS lint)
+  lroundf_missing_tool(format LROUNDF_CLANG_FORMAT OBJECT NONE LABELS lint)
 endif()

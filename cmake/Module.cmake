@@ -4,13 +4,13 @@
 
 # Keep the arithmetic as written: no fast-math, no contraction, and the
 # current rounding mode respected.
-set(LROUNDF_ARITHMETIC_FLAGS -fno-fast-math -ffp-contract=off -frounding-math)
+set(lroundf_arithmetic_flags -fno-fast-math -ffp-contract=off -frounding-math)
 # A leaf routine of a math library: no exception tables, no unwind tables.
-set(LROUNDF_CODE_FLAGS -fno-exceptions -fno-asynchronous-unwind-tables)
+set(lroundf_code_flags -fno-exceptions -fno-asynchronous-unwind-tables)
 # GCC's scheduling before register allocation stretches the widened value's
 # live range on Thumb-2, and the Cortex-M3's frame then saves r4 and r5, which
 # end up unused: four registers where two do, 4 cycles on every class.
-set(LROUNDF_GNU_CODE_FLAGS -fno-schedule-insns)
+set(lroundf_gnu_code_flags -fno-schedule-insns)
 # The same bytes from any checkout, build directory and generator: the debug
 # information and the file names the code may hold name the source tree as .
 # and the build tree as lroundf-build.  The compile runs in the top build
@@ -21,24 +21,24 @@ set(LROUNDF_GNU_CODE_FLAGS -fno-schedule-insns)
 # first, so a build tree inside the source tree is mapped as the build's.  A
 # top-level build's two build directories are one: CMake keeps the first of
 # two equal options, which would put it before the source tree's.
-set(LROUNDF_PREFIX_MAP_FLAGS)
+set(lroundf_prefix_map_flags)
 if(NOT CMAKE_BINARY_DIR STREQUAL PROJECT_BINARY_DIR)
-  list(APPEND LROUNDF_PREFIX_MAP_FLAGS -ffile-prefix-map=${CMAKE_BINARY_DIR}=lroundf-build)
+  list(APPEND lroundf_prefix_map_flags -ffile-prefix-map=${CMAKE_BINARY_DIR}=lroundf-build)
 endif()
-list(APPEND LROUNDF_PREFIX_MAP_FLAGS -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+list(APPEND lroundf_prefix_map_flags -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                                      -ffile-prefix-map=${PROJECT_BINARY_DIR}=lroundf-build
                                      -ffile-prefix-map=${PROJECT_BINARY_DIR}/src=lroundf-build)
 
 # lroundf_compiler_flags(<prefix> <compiler id>): what the module asks of one
-# compiler (GNU or Clang) on this target beside the flags above: <prefix>_CODE,
-# <prefix>_ARITHMETIC, which everything that takes the arithmetic flags takes
-# too, and <prefix>_PROFILE, its -pg.
+# compiler (GNU or Clang) on this target beside the flags above: <prefix>_code,
+# <prefix>_arithmetic, which everything that takes the arithmetic flags takes
+# too, and <prefix>_profile, its -pg.
 function(lroundf_compiler_flags prefix id)
   set(code)
   set(arithmetic)
   set(profile -pg)
   if(id STREQUAL GNU)
-    set(code ${LROUNDF_GNU_CODE_FLAGS})
+    set(code ${lroundf_gnu_code_flags})
   elseif(id MATCHES "Clang" AND lroundf_arm_eabi)
     # clang has no rounding modes to honour on ARM and warns so of
     # -frounding-math; the tests prove what it does.
@@ -51,17 +51,17 @@ function(lroundf_compiler_flags prefix id)
       set(profile -meabi gnu -Xclang -pg)
     endif()
   endif()
-  set(${prefix}_CODE ${code} PARENT_SCOPE)
-  set(${prefix}_ARITHMETIC ${arithmetic} PARENT_SCOPE)
-  set(${prefix}_PROFILE ${profile} PARENT_SCOPE)
+  set(${prefix}_code ${code} PARENT_SCOPE)
+  set(${prefix}_arithmetic ${arithmetic} PARENT_SCOPE)
+  set(${prefix}_profile ${profile} PARENT_SCOPE)
 endfunction()
 # The build's compiler's, for the shipped module and every program it profiles.
-lroundf_compiler_flags(LROUNDF_COMPILER ${CMAKE_CXX_COMPILER_ID})
-set(LROUNDF_PROFILE_FLAGS ${LROUNDF_COMPILER_PROFILE})
+lroundf_compiler_flags(lroundf_cxx ${CMAKE_CXX_COMPILER_ID})
+set(lroundf_profile_flags ${lroundf_cxx_profile})
 
 # Where the build puts the shipped module, build/<preset>/lroundf.o, whatever
 # the generator's layout and the target's object suffix.
-set(LROUNDF_MODULE ${PROJECT_BINARY_DIR}/lroundf.o)
+set(lroundf_module ${PROJECT_BINARY_DIR}/lroundf.o)
 
 # The shipped module's optimisation level is the build type's; the variants
 # name theirs.  The level the project ships, measures and proves is
@@ -73,19 +73,19 @@ if(CMAKE_BUILD_TYPE)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
   set(level_flags "${CMAKE_CXX_FLAGS_${build_type}}")
 endif()
-string(REGEX MATCH "-O[^ ]*" LROUNDF_SHIPPED_LEVEL "${level_flags}")
-set(LROUNDF_LEVEL_FLAGS)
+string(REGEX MATCH "-O[^ ]*" lroundf_shipped_level "${level_flags}")
+set(lroundf_level_flags)
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES AND NOT CMAKE_CXX_FLAGS MATCHES "(^| )-O")
-  set(LROUNDF_LEVEL_FLAGS ${LROUNDF_SHIPPED_LEVEL})
-  message(STATUS "lroundf: no build type, so the module is compiled at ${LROUNDF_SHIPPED_LEVEL}, as shipped")
+  set(lroundf_level_flags ${lroundf_shipped_level})
+  message(STATUS "lroundf: no build type, so the module is compiled at ${lroundf_shipped_level}, as shipped")
 endif()
 
 # Where the build writes the directory and the command that compiled the
 # shipped module (cmake/compile-record).
-set(LROUNDF_COMPILE_RECORD ${PROJECT_BINARY_DIR}/lroundf.compile)
+set(lroundf_compile_record ${PROJECT_BINARY_DIR}/lroundf.compile)
 
 # Where the build puts the module's -fstack-usage report, beside it.
-set(LROUNDF_STACK_USAGE ${PROJECT_BINARY_DIR}/lroundf.su)
+set(lroundf_stack_usage ${PROJECT_BINARY_DIR}/lroundf.su)
 
 # lroundf_object_library(<target> <flag>...): the module compiled as the shipped one
 # is, by the build's compiler with its flags and the caller's `profile`, and
@@ -95,8 +95,8 @@ function(lroundf_object_library target)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
-  target_compile_options(${target} PRIVATE ${LROUNDF_LEVEL_FLAGS} ${LROUNDF_CODE_FLAGS} ${LROUNDF_COMPILER_CODE}
-                                           ${profile} ${LROUNDF_PREFIX_MAP_FLAGS} ${ARGN})
+  target_compile_options(${target} PRIVATE ${lroundf_level_flags} ${lroundf_code_flags} ${lroundf_cxx_code}
+                                           ${profile} ${lroundf_prefix_map_flags} ${ARGN})
   # CMake 3.28 and later scan C++20 sources for modules under Ninja, and GCC
   # records the scanner's flags in the object's debug information
   # (DW_AT_producer): the bytes would depend on the generator.
@@ -116,25 +116,25 @@ endfunction()
 # link, which brings its object (ahead of every library) and the public
 # header; its file is build/lroundf.o, the target's LROUNDF_MODULE_FILE.
 # The build's compiler compiles it through cmake/compile-record, which
-# records the command it ran (LROUNDF_COMPILE_RECORD).
+# records the command it ran (lroundf_compile_record).
 function(lroundf_module target)
   set(profile)
   if(LROUNDF_PROFILE)
-    set(profile ${LROUNDF_COMPILER_PROFILE})
+    set(profile ${lroundf_cxx_profile})
   endif()
   lroundf_object_library(${target})
   set(launcher)
   if(CMAKE_CXX_COMPILER_LAUNCHER)
     set(launcher ";${CMAKE_CXX_COMPILER_LAUNCHER}")
   endif()
-  set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${LROUNDF_MODULE}
-    CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/compile-record;${LROUNDF_COMPILE_RECORD}${launcher}")
-  lroundf_copy_object(${target} $<TARGET_OBJECTS:${target}> ${LROUNDF_MODULE})
+  set_target_properties(${target} PROPERTIES LROUNDF_MODULE_FILE ${lroundf_module}
+    CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/compile-record;${lroundf_compile_record}${launcher}")
+  lroundf_copy_object(${target} $<TARGET_OBJECTS:${target}> ${lroundf_module})
   # The proof record's object (cmake/Testing.cmake); programs link the
   # compile's own output.
   if(COMMAND lroundf_register_object)
-    lroundf_register_object(lroundf.o FILE ${LROUNDF_MODULE} LINKED $<TARGET_OBJECTS:${target}>
-                            RECORD ${LROUNDF_COMPILE_RECORD})
+    lroundf_register_object(lroundf.o FILE ${lroundf_module} LINKED $<TARGET_OBJECTS:${target}>
+                            RECORD ${lroundf_compile_record})
   endif()
   # -fstack-usage's report is a build output, from a second compile: GCC
   # records the switch in the object's debug information (DW_AT_producer),
@@ -145,7 +145,7 @@ function(lroundf_module target)
     set_target_properties(${target}_stack_usage PROPERTIES CXX_CLANG_TIDY "")
     lroundf_copy_object(${target}_stack_usage
                 $<PATH:REPLACE_EXTENSION,LAST_ONLY,$<TARGET_OBJECTS:${target}_stack_usage>,.su>
-                ${LROUNDF_STACK_USAGE})
+                ${lroundf_stack_usage})
   endif()
 endfunction()
 
@@ -171,7 +171,7 @@ function(lroundf_variant key)
   if(NOT arg_COMPILER)
     set(profile)
     if(LROUNDF_PROFILE)
-      set(profile ${LROUNDF_COMPILER_PROFILE})
+      set(profile ${lroundf_cxx_profile})
     endif()
     lroundf_object_library(${target}_object ${arg_FLAGS})
     set_target_properties(${target}_object PROPERTIES CXX_CLANG_TIDY "" CXX_COMPILER_LAUNCHER "${recorder};${record}")
@@ -182,11 +182,11 @@ function(lroundf_variant key)
     lroundf_compiler_flags(own "${arg_ID}")
     set(profile)
     if(LROUNDF_PROFILE)
-      set(profile ${own_PROFILE})
+      set(profile ${own_profile})
     endif()
     set(source ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
-    set(flags ${arg_FLAGS} -std=c++20 ${arg_OPT} ${LROUNDF_ARITHMETIC_FLAGS} ${LROUNDF_CODE_FLAGS}
-              ${own_CODE} ${profile} ${LROUNDF_WARNING_FLAGS} ${own_ARITHMETIC} ${LROUNDF_PREFIX_MAP_FLAGS}
+    set(flags ${arg_FLAGS} -std=c++20 ${arg_OPT} ${lroundf_arithmetic_flags} ${lroundf_code_flags}
+              ${own_code} ${profile} ${lroundf_warning_flags} ${own_arithmetic} ${lroundf_prefix_map_flags}
               -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src)
     add_custom_command(OUTPUT ${out}
       COMMAND ${recorder} ${record} ${arg_COMPILER} ${flags} -MD -MF ${out}.d -c ${source} -o ${out}
@@ -239,7 +239,7 @@ function(lroundf_second_compiler)
       set(compiler clang)
       set(id Clang)
       set(program clang++)
-      lroundf_find_tool(cxx ${program} clang)
+      lroundf_find_tool(lroundf_second_cxx ${program} clang)
       list(PREPEND flags --target=${lroundf_gnu_triple})
       if(lroundf_bare_metal)
         set(includes ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
@@ -252,15 +252,13 @@ function(lroundf_second_compiler)
       set(id GNU)
       set(program ${lroundf_gnu_triple}-g++)
       if(lroundf_bare_metal)
-        lroundf_find_tool(cxx ${program} gcc-${lroundf_gnu_triple})
+        lroundf_find_tool(lroundf_second_cxx ${program} gcc-${lroundf_gnu_triple})
       else()
-        lroundf_find_tool(cxx ${program} g++-${lroundf_gnu_triple})
+        lroundf_find_tool(lroundf_second_cxx ${program} g++-${lroundf_gnu_triple})
       endif()
     endif()
     set(lroundf_second_id ${id} PARENT_SCOPE)
-    set(lroundf_second_program ${program} PARENT_SCOPE)
-    set(lroundf_second_cxx ${cxx} PARENT_SCOPE)
-    set(lroundf_second_cxx_PACKAGE ${cxx_PACKAGE} PARENT_SCOPE)
+    set(lroundf_second_cxx ${lroundf_second_cxx} PARENT_SCOPE)
   endif()
   set(lroundf_second_compiler "${compiler}" PARENT_SCOPE)
   set(lroundf_second_flags ${flags} PARENT_SCOPE)

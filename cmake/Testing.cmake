@@ -109,9 +109,11 @@ function(lroundf_unmet_test test missing)
                COMMAND ${CMAKE_COMMAND} "-DMISSING=${missing}" -P ${PROJECT_SOURCE_DIR}/cmake/unmet.cmake)
 endfunction()
 
-# lroundf_missing_tool(<test> <program> <package> OBJECT <key>|NONE [LABELS ...])
-function(lroundf_missing_tool test program package)
-  lroundf_unmet_test(${test} "${program} not found; the Debian package ${package} brings it" ${ARGN})
+# lroundf_missing_tool(<test> <tool variable> OBJECT <key>|NONE [LABELS ...]):
+# the test of a tool lroundf_find_tool did not find.
+function(lroundf_missing_tool test var)
+  get_property(missing GLOBAL PROPERTY LROUNDF_TOOL_${var})
+  lroundf_unmet_test(${test} "${missing}" ${ARGN})
 endfunction()
 
 # The tests of one directory and all below it.

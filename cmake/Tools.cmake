@@ -3,8 +3,8 @@
 # listed, and reports itself skipped, naming what would bring it
 # (lroundf_missing_tool, cmake/Testing.cmake).
 
-# lroundf_find_tool(<var> <program> <package>): find_program, and the package
-# that brings the program, as <var>_PACKAGE.
+# lroundf_find_tool(<var> <program> <package>): find_program, and what a test
+# that needs it says when it is not found (lroundf_missing_tool).
 function(lroundf_find_tool var program package)
   if(var MATCHES "^LROUNDF_" AND NOT var IN_LIST lroundf_settings)
     message(FATAL_ERROR "lroundf_find_tool(${var}): a tool a user may name is a setting: declare it in "
@@ -12,5 +12,5 @@ function(lroundf_find_tool var program package)
   endif()
   find_program(${var} ${program} NO_CACHE)
   set(${var} ${${var}} PARENT_SCOPE)
-  set(${var}_PACKAGE ${package} PARENT_SCOPE)
+  set_property(GLOBAL PROPERTY LROUNDF_TOOL_${var} "${program} not found; the Debian package ${package} brings it")
 endfunction()

@@ -87,11 +87,11 @@ function(lroundf_hosted_checks)
   endif()
   foreach(suite IN LISTS suites)
     string(TOLOWER ${suite} test)
-    lroundf_check(${prefix}${test} ${key} quick ${LROUNDF_QUICK_TIMEOUT} ${googletest} --gtest_filter=${suite}.*)
+    lroundf_check(${prefix}${test} ${key} quick ${lroundf_quick_timeout} ${googletest} --gtest_filter=${suite}.*)
   endforeach()
   if(NOT arg_VARIANT)
     # The runner's result line, which proves nothing of the module.
-    lroundf_run_test(result_line OBJECT NONE LABELS quick TIMEOUT ${LROUNDF_QUICK_TIMEOUT} COMMAND ${googletest}
+    lroundf_run_test(result_line OBJECT NONE LABELS quick TIMEOUT ${lroundf_quick_timeout} COMMAND ${googletest}
                      --gtest_filter=ResultLine.*)
   endif()
 endfunction()
@@ -104,7 +104,7 @@ if(NOT CMAKE_CROSSCOMPILING)
   pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
   target_sources(hosted_test PRIVATE model_test.cpp)
   target_link_libraries(hosted_test PRIVATE PkgConfig::MPFR)
-  lroundf_check(model_mpfr lroundf.o quick ${LROUNDF_QUICK_TIMEOUT} hosted_test --gtest_filter=Model.*)
+  lroundf_check(model_mpfr lroundf.o quick ${lroundf_quick_timeout} hosted_test --gtest_filter=Model.*)
 endif()
 
 if(lroundf_second_compiler AND TARGET lroundf_${lroundf_second_compiler})
@@ -116,13 +116,13 @@ if(LROUNDF_PROFILE AND lroundf_gprof)
   # The real profiler, on the shipped module.
   add_executable(profiled_program profiled_program.cpp)
   target_link_libraries(profiled_program PRIVATE lroundf_object)
-  target_compile_options(profiled_program PRIVATE ${LROUNDF_PROFILE_FLAGS} -fno-builtin)
+  target_compile_options(profiled_program PRIVATE ${lroundf_profile_flags} -fno-builtin)
   target_link_options(profiled_program PRIVATE -pg)
-  lroundf_check(profiler lroundf.o quick ${LROUNDF_QUICK_TIMEOUT}
-    ${CMAKE_COMMAND} -DEMULATOR=${LROUNDF_EMULATOR} -DPROGRAM=$<TARGET_FILE:profiled_program>
+  lroundf_check(profiler lroundf.o quick ${lroundf_quick_timeout}
+    ${CMAKE_COMMAND} -DEMULATOR=${lroundf_emulator} -DPROGRAM=$<TARGET_FILE:profiled_program>
     -DGPROF=${lroundf_gprof} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/profile -P ${CMAKE_CURRENT_SOURCE_DIR}/profiler_count.cmake)
 elseif(LROUNDF_PROFILE)
-  lroundf_missing_tool(profiler ${lroundf_gnu_triple}-gprof ${lroundf_gprof_PACKAGE} OBJECT lroundf.o LABELS quick)
+  lroundf_missing_tool(profiler lroundf_gprof OBJECT lroundf.o LABELS quick)
 endif()
 
 if(LROUNDF_MATRIX AND NOT CMAKE_CROSSCOMPILING)

@@ -51,10 +51,10 @@ endfunction()
 
 # lroundf_check(<name> <object key> <label> <timeout> <command>...): one test
 # of a program's, of the object the key names (cmake/Testing.cmake).  A list
-# inside an argument is joined with $<SEMICOLON>, as LROUNDF_EMULATOR is, so
+# inside an argument is joined with $<SEMICOLON>, as lroundf_emulator is, so
 # that it reaches the command whole; a script's -DPROGRAM= names the program
 # it runs.
-list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "$<SEMICOLON>" LROUNDF_EMULATOR)
+list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "$<SEMICOLON>" lroundf_emulator)
 function(lroundf_check name key label timeout)
   set(program "")
   foreach(argument IN LISTS ARGN)
@@ -68,11 +68,11 @@ endfunction()
 # Seconds a test may take: quick ones, and one sweep of 2^28 words, natively
 # or under an emulator, on a loaded machine.
 if(CMAKE_CROSSCOMPILING_EMULATOR)
-  set(LROUNDF_QUICK_TIMEOUT 300)
-  set(LROUNDF_SWEEP_TIMEOUT 1800)
+  set(lroundf_quick_timeout 300)
+  set(lroundf_sweep_timeout 1800)
 else()
-  set(LROUNDF_QUICK_TIMEOUT 120)
-  set(LROUNDF_SWEEP_TIMEOUT 600)
+  set(lroundf_quick_timeout 120)
+  set(lroundf_sweep_timeout 600)
 endif()
 
 # lroundf_checks(PROGRAM <program> OBJECT <key> [SEQUENCE <program>] [PREFIX <variant:>]):
@@ -93,22 +93,22 @@ function(lroundf_checks)
   endif()
   list(REMOVE_ITEM scope "")
   set(modes to_nearest upward downward toward_zero)
-  lroundf_check(${p}table ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} table)
-  lroundf_check(${p}model ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} model)
-  lroundf_check(${p}status ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} status)
+  lroundf_check(${p}table ${o} quick ${lroundf_quick_timeout} ${arg_PROGRAM} table)
+  lroundf_check(${p}model ${o} quick ${lroundf_quick_timeout} ${arg_PROGRAM} model)
+  lroundf_check(${p}status ${o} quick ${lroundf_quick_timeout} ${arg_PROGRAM} status)
   foreach(mode IN LISTS modes)
-    lroundf_check(${p}modes/${mode} ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_PROGRAM} modes ${mode})
+    lroundf_check(${p}modes/${mode} ${o} quick ${lroundf_quick_timeout} ${arg_PROGRAM} modes ${mode})
   endforeach()
   if(arg_SEQUENCE)
-    lroundf_check(${p}call_sequence ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} call_sequence)
+    lroundf_check(${p}call_sequence ${o} quick ${lroundf_quick_timeout} ${arg_SEQUENCE} call_sequence)
     # What the recorder must see of the runtime, where the module calls it.
     if(lroundf_runtime_calls)
-      lroundf_check(${p}recorder ${o} quick ${LROUNDF_QUICK_TIMEOUT} ${arg_SEQUENCE} recorder)
+      lroundf_check(${p}recorder ${o} quick ${lroundf_quick_timeout} ${arg_SEQUENCE} recorder)
     endif()
   endif()
   foreach(mode IN LISTS modes)
     foreach(digit 0 1 2 3 4 5 6 7 8 9 a b c d e f)
-      lroundf_check(${p}sweep/${mode}/0x${digit}0000000 ${o} exhaustive ${LROUNDF_SWEEP_TIMEOUT}
+      lroundf_check(${p}sweep/${mode}/0x${digit}0000000 ${o} exhaustive ${lroundf_sweep_timeout}
                     ${arg_PROGRAM} sweep ${mode} 0x${digit}0000000 0x${digit}fffffff ${scope})
     endforeach()
   endforeach()
