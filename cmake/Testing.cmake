@@ -49,6 +49,7 @@ function(lroundf_test name)
       set(arg_PROGRAM $<TARGET_FILE:${first}>)
     endif()
   endif()
+  # The entry's command, which runs the test's and writes its entry.
   set(entry ${Python3_EXECUTABLE} ${lroundf_record_program} --entry ${lroundf_proof_dir} ${name}
             --timeout ${arg_TIMEOUT})
   if(NOT arg_OBJECT STREQUAL "NONE")
@@ -62,18 +63,21 @@ function(lroundf_test name)
   if(arg_PROGRAM)
     list(APPEND entry --program ${arg_PROGRAM})
   endif()
+  # ${arg_COMMAND} is expanded where it is used alone: an argument's own
+  # semicolons survive that, not a copy into another list.
   if(arg_AFTER_RECORD)
-    add_test(NAME ${name} COMMAND ${arg_COMMAND})
-    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT} DEPENDS proof_record
-                         SKIP_RETURN_CODE 77 LROUNDF_OBJECT ${arg_OBJECT} ${arg_PROPERTIES})
-    lroundf_declare_test(${name} ${arg_OBJECT} OFF ${arg_LABELS})
-    return()
+    set(entry)
+    set(recorded OFF)
+    set(place DEPENDS proof_record)
+  else()
+    list(APPEND entry --)
+    set(recorded ON)
+    set(place FIXTURES_REQUIRED lroundf_proof)
   endif()
-  add_test(NAME ${name} COMMAND ${entry} -- ${arg_COMMAND})
-  set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT}
-                       SKIP_RETURN_CODE 77 FIXTURES_REQUIRED lroundf_proof LROUNDF_OBJECT ${arg_OBJECT}
-                       ${arg_PROPERTIES})
-  lroundf_declare_test(${name} ${arg_OBJECT} ON ${arg_LABELS})
+  add_test(NAME ${name} COMMAND ${entry} ${arg_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT} SKIP_RETURN_CODE 77
+                       LROUNDF_OBJECT ${arg_OBJECT} ${place} ${arg_PROPERTIES})
+  lroundf_declare_test(${name} ${arg_OBJECT} ${recorded} ${arg_LABELS})
 endfunction()
 
 # lroundf_declare_test(<name> <object key>|NONE <recorded> <label>...): the
@@ -88,11 +92,8 @@ function(lroundf_declare_test name object recorded)
     lroundf_json_string(quoted "${object}")
     string(JSON entry SET "${entry}" object "${quoted}")
   endif()
-  if(recorded)
-    string(JSON entry SET "${entry}" recorded true)
-  else()
-    string(JSON entry SET "${entry}" recorded false)
-  endif()
+  lroundf_json_bool(recorded "${recorded}")
+  string(JSON entry SET "${entry}" recorded ${recorded})
   lroundf_json_array(labels ${ARGN})
   string(JSON entry SET "${entry}" labels "${labels}")
   set_property(GLOBAL APPEND PROPERTY LROUNDF_DECLARED_TESTS ${name})

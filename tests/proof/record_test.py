@@ -8,12 +8,11 @@ verdict on records that claim more than their entries show.
     record_test.py <scripts/verify>
 """
 import hashlib
-import importlib.machinery
 import io
-import importlib.util
 import json
 import os
 import random
+import runpy
 import signal
 import string
 import subprocess
@@ -23,14 +22,6 @@ import time
 import unittest
 
 VERIFY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
-
-
-def load_verify():
-    loader = importlib.machinery.SourceFileLoader("verify", VERIFY)
-    spec = importlib.util.spec_from_loader("verify", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
 
 
 def quietly(call, *args):
@@ -85,7 +76,7 @@ class Build:
     def quick_entry(self, test, *command):
         """The entry, written by the program's code in this process: the
         records' fixtures take many."""
-        return quietly(VERIFIER.main, ["--entry", self.proof, test, "--object", self.module, "--program",
+        return quietly(VERIFY_MAIN, ["--entry", self.proof, test, "--object", self.module, "--program",
                                        self.program, "--timeout", "60", "--", *command])
 
     def record(self):
@@ -321,5 +312,5 @@ class Records(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    VERIFIER = load_verify()
+    VERIFY_MAIN = runpy.run_path(VERIFY)["main"]
     unittest.main(verbosity=2)
