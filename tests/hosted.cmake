@@ -105,6 +105,12 @@ if(NOT CMAKE_CROSSCOMPILING)
   target_sources(hosted_test PRIVATE model_test.cpp)
   target_link_libraries(hosted_test PRIVATE PkgConfig::MPFR)
   lroundf_check(model_mpfr lroundf.o quick ${lroundf_quick_timeout} hosted_test --gtest_filter=Model.*)
+  # The sweep names the words a routine gets wrong, of routines wrong on
+  # purpose: a test of the checks, which are the same on every platform.
+  lroundf_hosted_program(sweep_faults lroundf_object checks/faults.cpp)
+  target_link_libraries(sweep_faults PRIVATE lroundf_checks_runner lroundf_checks_platform lroundf_checks_words)
+  lroundf_link_passthrough_hook(sweep_faults)
+  lroundf_run_test(sweep_faults OBJECT NONE LABELS quick TIMEOUT ${lroundf_quick_timeout} COMMAND sweep_faults)
 endif()
 
 if(lroundf_second_compiler AND TARGET lroundf_${lroundf_second_compiler})

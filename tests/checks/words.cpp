@@ -156,30 +156,69 @@ bool adjusted_block(std::uint32_t block) {
   return binary32::class_of<std::int32_t>(block << block_bits) == Class::adjusted;
 }
 
-// A block shares its sign and exponent, so the whole block falls in one
-// class, and its status flags are checked together.
-void sweep_block(Report& report, Platform& platform, Mode mode, SweepScope scope, std::uint32_t block) {
+// A wrong result: kept out of line, so that the sweep's loops hold their
+// registers.
+[[gnu::noinline, gnu::cold]] void wrong(Report& report, Mode mode, std::uint32_t w, long got, long want) {
+  report.fail(Line() << name_of(mode) << ": lroundf(" << Hex{w} << ") = " << got << ", expected " << want);
+}
+
+// Every word of a block against the model's result for it.  The loop only
+// gathers the differences, so that it branches on nothing but itself; a block
+// that differs anywhere is run again word by word to name each wrong result.
+// A uniform block's result is one constant: the loop is then the call, an
+// exclusive or and an or.
+template <class Expected>
+void check_block(Report& report, Mode mode, std::uint32_t block, Expected expected) {
   long (*const call)(float) noexcept = routine;
-  const reference::Block<long> expected(block);
+  const std::uint32_t first = block << block_bits;
+  unsigned long differs = 0;
+  // Unrolled, the loop's own instructions fall in the routine's returns'
+  // translation blocks under an emulator.
+#pragma GCC unroll 4
+  for (std::uint32_t low = 0; low < 1u << block_bits; ++low) {
+    const std::uint32_t w = first | low;
+    differs |= static_cast<unsigned long>(call(binary32::float_of(w)) ^ expected(w));
+  }
+  if (differs == 0)
+    return;
+  const long failures = report.failures();
+  for (std::uint32_t low = 0; low < 1u << block_bits; ++low) {
+    const std::uint32_t w = first | low;
+    if (const long got = call(binary32::float_of(w)), want = expected(w); got != want)
+      wrong(report, mode, w, got, want);
+  }
+  if (report.failures() == failures)
+    report.fail(Line() << name_of(mode) << ": words " << Hex{first} << " to " << Hex{first | ~0u >> (32 - block_bits)}
+                       << " differed from the model once and not again");
+}
+
+// The 32-bit core, both classification forms, over a block.
+void check_core32(Report& report, Mode mode, std::uint32_t block) {
+  using lroundf_core::Classify;
   const reference::Block<std::int32_t> expected32(block);
-  platform.clear_flags();
   for (std::uint32_t low = 0; low < 1u << block_bits; ++low) {
     const std::uint32_t w = block << block_bits | low;
     const float x = binary32::float_of(w);
-    const long got = call(x);
-    const long want = expected(w);
-    if (got != want)
-      report.fail(Line() << name_of(mode) << ": lroundf(" << Hex{w} << ") = " << got << ", expected " << want);
-    if (wide_long && scope.core32) {
-      using lroundf_core::Classify;
-      const std::int32_t want32 = expected32(w);
-      const std::int32_t by_word = lroundf_core::round_to_nearest<std::int32_t, Classify::by_word>(x);
-      const std::int32_t by_exponent = lroundf_core::round_to_nearest<std::int32_t, Classify::by_exponent>(x);
-      if (by_word != want32 || by_exponent != want32)
-        report.fail(Line() << name_of(mode) << ": 32-bit core(" << Hex{w} << ") = " << by_word << " by word, "
-                           << by_exponent << " by exponent, expected " << want32);
-    }
+    const std::int32_t want32 = expected32(w);
+    const std::int32_t by_word = lroundf_core::round_to_nearest<std::int32_t, Classify::by_word>(x);
+    const std::int32_t by_exponent = lroundf_core::round_to_nearest<std::int32_t, Classify::by_exponent>(x);
+    if (by_word != want32 || by_exponent != want32)
+      report.fail(Line() << name_of(mode) << ": 32-bit core(" << Hex{w} << ") = " << by_word << " by word, "
+                         << by_exponent << " by exponent, expected " << want32);
   }
+}
+
+// A block shares its sign and exponent, so the whole block falls in one
+// class, and its status flags are checked together.
+void sweep_block(Report& report, Platform& platform, Mode mode, SweepScope scope, std::uint32_t block) {
+  const reference::Block<long> expected(block);
+  platform.clear_flags();
+  if (expected.uniform())
+    check_block(report, mode, block, [r = expected(block << block_bits)](std::uint32_t) { return r; });
+  else
+    check_block(report, mode, block, expected);
+  if (wide_long && scope.core32)
+    check_core32(report, mode, block);
   if (const unsigned raised = platform.raised_flags(adjusted_block(block)))
     report.fail(Line() << name_of(mode) << ": words " << Hex{block << block_bits} << " to "
                        << Hex{block << block_bits | ~0u >> (32 - block_bits)} << " raised flags " << Hex{raised});
