@@ -16,8 +16,8 @@
         .global __gnu_mcount_nc
         .type   __gnu_mcount_nc, %function
 __gnu_mcount_nc:
-        push    {r0-r4, lr}             @ then the pushed word at sp + 24
 #ifdef LROUNDF_RECORDING_HOOK
+        push    {r0-r4, lr}             @ then the pushed word at sp + 24
         mov     r4, sp
         mov     r1, sp
         lsrs    r1, r1, #3
@@ -32,7 +32,6 @@ __gnu_mcount_nc:
         vpop    {d0-d7}
 #endif
         mov     sp, r4
-#endif
         ldr     r0, [sp, #24]
         mov     lr, r0                  @ the function's own lr
         ldr     r0, [sp, #20]
@@ -40,6 +39,14 @@ __gnu_mcount_nc:
         pop     {r0-r4}
         add     sp, #8                  @ past the saved lr and the pushed word
         bx      ip
+#else
+        push    {r0, r1}                @ then the pushed word at sp + 8
+        ldr     r0, [sp, #8]
+        mov     r1, lr
+        mov     lr, r0                  @ the function's own lr
+        str     r1, [sp, #8]            @ where to return, in the pushed word's place
+        pop     {r0, r1, pc}
+#endif
         .size   __gnu_mcount_nc, . - __gnu_mcount_nc
 
         .section .note.GNU-stack, "", %progbits
