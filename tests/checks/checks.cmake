@@ -106,10 +106,21 @@ function(lroundf_checks)
       lroundf_check(${p}recorder ${o} quick ${lroundf_quick_timeout} ${arg_SEQUENCE} recorder)
     endif()
   endif()
+  # The sweeps start first, round to nearest, which takes every class, before
+  # the directed modes: a run then ends on short tests, not with one core
+  # idle beside a sweep.
   foreach(mode IN LISTS modes)
+    set(cost 1)
+    if(mode STREQUAL to_nearest)
+      set(cost 2)
+    endif()
     foreach(digit 0 1 2 3 4 5 6 7 8 9 a b c d e f)
-      lroundf_check(${p}sweep/${mode}/0x${digit}0000000 ${o} exhaustive ${lroundf_sweep_timeout}
+      set(test ${p}sweep/${mode}/0x${digit}0000000)
+      lroundf_check(${test} ${o} exhaustive ${lroundf_sweep_timeout}
                     ${arg_PROGRAM} sweep ${mode} 0x${digit}0000000 0x${digit}fffffff ${scope})
+      if(TEST ${test})
+        set_tests_properties(${test} PROPERTIES COST ${cost})
+      endif()
     endforeach()
   endforeach()
 endfunction()
