@@ -13,11 +13,17 @@ and float ABI as bench/budgets and lroundf.target.json have them:
   in order, are those figures (FIGURES in target_instructions.py).
 
 Backticks are a document's own and are not compared.
+
+A document with marks also says which compilers its figures are of, by
+major version, in one line `<!-- counted with: gcc 12; clang 14 -->` (or
+`.\\" counted with: ...`): another release of a compiler compiles other
+code, so a build made by one is not compared with it (toolchain_of).
 """
 import re
 from dataclasses import dataclass, field
 
 MARK = re.compile(r'^\s*(?:<!--|\.\\")\s*counted:\s*(.*?)\s*(?:-->)?\s*$')
+WITH = re.compile(r'^\s*(?:<!--|\.\\")\s*counted with:\s*(.*?)\s*(?:-->)?\s*$')
 HEADING = re.compile(r"^(#+\s|\.S[HS]\b)")
 # Where a paragraph of a manual page ends.
 BREAK = re.compile(r"^\.(PP|LP|P|TP|IP|HP|SH|SS|EX|EE)\b")
@@ -136,3 +142,30 @@ def compare_table(block, table, what, measured, unmeasured=()):
             differences.append(f"{block.where(table.line)}: {what}: no row {label}, which the count has: "
                                f"| {' | '.join(by_label[label])} |")
     return differences, left
+
+
+def toolchain_of(path):
+    """{compiler: major version} that a document's figures are of; ValueError where a
+    document with marks says none, or says it twice."""
+    with open(path) as f:
+        lines = f.read().splitlines()
+    stated = None
+    marked = False
+    for number, line in enumerate(lines, 1):
+        m = WITH.match(line)
+        if m:
+            if stated is not None:
+                raise ValueError(f"{path}:{number}: a second 'counted with' line")
+            stated = {}
+            for item in m.group(1).split(";"):
+                fields = item.split()
+                if len(fields) != 2 or not fields[1].isdigit():
+                    raise ValueError(f"{path}:{number}: 'counted with' names a compiler and its major "
+                                     f"version, as gcc 12, not '{item.strip()}'")
+                stated[fields[0]] = int(fields[1])
+        elif MARK.match(line):
+            marked = True
+    if marked and stated is None:
+        raise ValueError(f"{path}: marks figures but not which compilers they are of "
+                         f"(<!-- counted with: gcc 12; clang 14 -->)")
+    return stated or {}

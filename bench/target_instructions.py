@@ -334,10 +334,32 @@ def figures_of(facts, args, objects):
     return figure
 
 
-def check_documents(args, facts, targets, core, counted, objects):
+COMPILED_BY = (("gcc", re.compile(r"\bGCC: \(.*?\) (\d+)\.")), ("clang", re.compile(r"\bclang version (\d+)\.")))
+# libgcc's directory is named for its GCC: .../gcc/arm-none-eabi/12.2.1/..., .../gcc-cross/arm-linux-gnueabi/12/.
+LIBGCC_RELEASE = re.compile(r"/gcc(?:-cross)?/[^/]+/(\d+)(?:\.[\d.]+)?/")
+
+
+def compilers_of(facts, files):
+    """{compiler: {major versions}} of what made the build's objects (their .comment) and its
+    runtime (libgcc's directory)."""
+    found = {}
+    for path in files.values():
+        dump = subprocess.run([facts["tools"]["readelf"], "-p", ".comment", path], capture_output=True,
+                              text=True).stdout
+        for name, pattern in COMPILED_BY:
+            for major in pattern.findall(dump):
+                found.setdefault(name, set()).add(int(major))
+    m = LIBGCC_RELEASE.search(facts.get("libgcc") or "")
+    if m:
+        found.setdefault("gcc", set()).add(int(m.group(1)))
+    return found
+
+
+def check_documents(args, facts, targets, core, counted, objects, compilers):
     """Holds every marked block of the documents for the build's targets against what the
     count printed (`counted`: {(kind, core or None): rows}); returns the differences and
-    what was compared or not, for the notes."""
+    what was compared or not, for the notes.  A document whose figures are of another
+    release of a compiler the build used (`compilers`, compilers_of) is not compared."""
     differences = []
     notes = []
     figure = figures_of(facts, args, objects)
@@ -345,8 +367,16 @@ def check_documents(args, facts, targets, core, counted, objects):
     for path in args.datasheet:
         try:
             blocks = datasheet.blocks_of(path)
+            stated = datasheet.toolchain_of(path)
         except (OSError, ValueError) as e:
             sys.exit(f"--datasheet: {e}")
+        other = {name: sorted(compilers[name]) for name, major in stated.items()
+                 if name in compilers and compilers[name] != {major}}
+        if other:
+            notes.append(f"{path}: its figures are of " + ", ".join(f"{n} {m}" for n, m in stated.items()) +
+                         "; this build's are of " + ", ".join(f"{n} {'/'.join(map(str, m))}"
+                                                             for n, m in other.items()) + ": not compared")
+            continue
         compared = 0
         held = []  # the targets it has figures of
         for block in blocks:
@@ -527,7 +557,8 @@ def count(args):
     failures = []
     notes = []
     if args.datasheet:
-        differences, notes = check_documents(args, facts, targets, core, counted, objects)
+        differences, notes = check_documents(args, facts, targets, core, counted, objects,
+                                             compilers_of(facts, files))
         print()
         for note in notes:
             print(note)
