@@ -410,6 +410,7 @@ class Promises(unittest.TestCase):
         reason = self.promises(b)["R-EVERY-WORD"]["reason"]
         self.assertIn("0x50000000 to 0x5fffffff", reason)
         self.assertIn("sweep/to_nearest/0x50000000 did not run", reason)
+        self.assertIn("sweep/to_nearest/0x50000000", self.promises(b)["R-EVERY-WORD"]["entries"])
         run = b.verify(self.record_path, "--require", "R-EVERY-WORD")
         self.assertNotEqual(run.returncode, 0)
 
