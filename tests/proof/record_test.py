@@ -442,6 +442,14 @@ class Promises(unittest.TestCase):
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("R-STATUS: not-applicable", run.stdout.strip().splitlines()[-1])
 
+    def test_the_page_and_the_rules_name_the_same_promises(self):
+        program = runpy.run_path(VERIFY)
+        page = program["manual_of"]("")
+        ids = [i for i, _ in program["promises_in"](page)]
+        self.assertEqual(len(ids), len(set(ids)), ids)
+        self.assertEqual(sorted(ids), sorted(program["RULES"]), page)
+        self.assertTrue(all(text for _, text in program["promises_in"](page)))
+
     def test_require_refuses_an_unknown_promise(self):
         b = self.build(CHECKS)
         self.run_checks(b)
