@@ -43,7 +43,7 @@ class Build:
     """A build directory as configure leaves it: the target's facts, the
     module, a program, and the manifest of its tests."""
 
-    def __init__(self, root, tests):
+    def __init__(self, root, tests, **facts_given):
         self.root = root
         self.proof = os.path.join(root, "proof")
         self.module = os.path.join(root, "lroundf.o")
@@ -56,12 +56,13 @@ class Build:
         facts = {"format": 1, "triple": "test-triple", "compiler": "gcc", "cxx": sys.executable, "emulator": [],
                  "board": "", "tools": {"readelf": ""}, "runtime_calls": [], "libgcc": "", "module": self.module,
                  "compile_record": os.path.join(root, "lroundf.compile"), "source_dir": root, "binary_dir": root,
-                 "cmake": "", "ctest": ""}
+                 "cmake": "", "ctest": "", **facts_given}
         with open(os.path.join(root, "lroundf.target.json"), "w") as f:
             json.dump(facts, f)
         with open(os.path.join(self.proof, "tests.json"), "w") as f:
-            json.dump({"tests": [{"name": t, "object": "lroundf.o", "recorded": True, "labels": ["quick"]}
-                                 for t in tests],
+            # A test named with a leading "/" proves nothing of an object.
+            json.dump({"tests": [{"name": t.lstrip("/"), "object": None if t.startswith("/") else "lroundf.o",
+                                  "recorded": True, "labels": ["quick"]} for t in tests],
                        "objects": {"lroundf.o": {"file": self.module, "compiler": "", "depfile": "", "flags": []}}},
                       f)
 
@@ -310,6 +311,206 @@ class Records(unittest.TestCase):
         self.assertIn("signal 15", run.stdout)
         self.assertNotEqual(run.returncode, 0)
 
+
+MODES = ("to_nearest", "upward", "downward", "toward_zero")
+CHECKS = ["table", "model", "status", "object_symbols", "object_state", "reproducible", "call_sequence",
+          "recorder", "/header"] + [f"modes/{m}" for m in MODES]
+
+
+def sweep_line(mode, first, last, verdict="passed", classes="every", reason=None):
+    words = last - first + 1 if verdict == "passed" else 0
+    return result_line(verdict, reason=reason, mode=mode, first=f"0x{first:08x}", last=f"0x{last:08x}",
+                       classes=classes, words=words)
+
+
+class Promises(unittest.TestCase):
+    """The verdict of each promise of the manual page, by the rules over the
+    entries' scope, and verify --require."""
+
+    def build(self, tests, **facts):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        facts.setdefault("long_bits", 32)
+        facts.setdefault("profile", True)
+        facts.setdefault("runtime_calls", ["__aeabi_f2d", "__aeabi_dadd", "__aeabi_d2f"])
+        b = Build(self.tmp.name, tests, **facts)
+        b.start()
+        return b
+
+    def run_checks(self, b, failing=(), skipped=()):
+        for check in CHECKS:
+            name = check.lstrip("/")
+            mode = name.split("/")[1] if name.startswith("modes/") else None
+            if name in failing:
+                line = result_line("failed", reason="2 wrong", mode=mode)
+            elif name in skipped:
+                line = result_line("skipped", reason="this arithmetic records no exception flags", mode=mode)
+            else:
+                line = result_line("passed", mode=mode, classes="every", words=52)
+            b.quick_entry(name, *echo(line))
+
+    def promises(self, b):
+        self.assertEqual(b.record().returncode, 0)
+        whole = os.path.join(self.tmp.name, "lroundf.proof.json")
+        path = whole if os.path.isfile(whole) else os.path.join(self.tmp.name, "lroundf.proof.partial.json")
+        self.record_path = path
+        return {p["id"]: p for p in json.loads(read(path))["predicate"]["promises"]}
+
+    def test_every_promise_of_the_page_is_shown_by_a_whole_passing_run(self):
+        b = self.build(CHECKS + SWEEP_TESTS)
+        self.run_checks(b)
+        # Round to nearest over every class; each directed mode over the
+        # adjusted class alone, in one range each, whatever its test's name.
+        for i, test in enumerate(SWEEP_TESTS):
+            b.quick_entry(test, *echo(sweep_line("to_nearest", i << 28, (i + 1 << 28) - 1)))
+        promises = self.promises(b)
+        self.assertIn("R-EVERY-WORD", promises)
+        self.assertEqual(promises["R-EVERY-WORD"]["verdict"], "shown")
+        self.assertIn("sweep/to_nearest/0x30000000", promises["R-ADJUSTED"]["entries"])
+        # The directed modes' tables passed, their sweeps are no test of this build.
+        self.assertEqual(promises["R-MODES"]["verdict"], "not-shown")
+        self.assertIn("no check", promises["R-MODES"]["reason"])
+        tests = CHECKS + SWEEP_TESTS + ["directed/" + m for m in MODES[1:]]
+        b = self.build(tests)
+        self.run_checks(b)
+        for i, test in enumerate(SWEEP_TESTS):
+            b.quick_entry(test, *echo(sweep_line("to_nearest", i << 28, (i + 1 << 28) - 1)))
+        for m in MODES[1:]:
+            b.quick_entry("directed/" + m, *echo(sweep_line(m, 0, WORDS - 1, classes="adjusted")))
+        promises = self.promises(b)
+        self.assertEqual({p["verdict"] for p in promises.values()}, {"shown"},
+                         [p for p in promises.values() if p["verdict"] != "shown"])
+        run = b.verify(self.record_path, "--require", "R-EVERY-WORD,R-MODES", "--require=R-HEADER")
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertIn("R-EVERY-WORD: shown", run.stdout)
+
+    def test_not_shown_names_the_entry(self):
+        b = self.build(CHECKS + SWEEP_TESTS)
+        self.run_checks(b, failing=("table",))
+        for i, test in enumerate(SWEEP_TESTS):
+            line = sweep_line("to_nearest", i << 28, (i + 1 << 28) - 1, verdict="failed" if i == 3 else "passed")
+            if i != 5:  # never run
+                b.quick_entry(test, *echo(line))
+        promises = self.promises(b)
+        cases = [  # promise, the words its reason holds
+            ("R-EVERY-WORD", ["0x30000000", "sweep/to_nearest/0x30000000 failed"]),
+            ("R-SATURATED", ["table failed", "2 wrong"]),
+            ("R-SYMBOLS", None),
+        ]
+        for ident, words in cases:
+            with self.subTest(ident):
+                if words is None:
+                    self.assertEqual(promises[ident]["verdict"], "shown")
+                    continue
+                self.assertEqual(promises[ident]["verdict"], "not-shown")
+                for w in words:
+                    self.assertIn(w, promises[ident]["reason"])
+        # The range that never ran, once the one that failed passes.
+        b.quick_entry(SWEEP_TESTS[3], *echo(sweep_line("to_nearest", 3 << 28, (4 << 28) - 1)))
+        reason = self.promises(b)["R-EVERY-WORD"]["reason"]
+        self.assertIn("0x50000000 to 0x5fffffff", reason)
+        self.assertIn("sweep/to_nearest/0x50000000 did not run", reason)
+        self.assertIn("sweep/to_nearest/0x50000000", self.promises(b)["R-EVERY-WORD"]["entries"])
+        run = b.verify(self.record_path, "--require", "R-EVERY-WORD")
+        self.assertNotEqual(run.returncode, 0)
+
+    def test_no_check_where_nothing_shows_it(self):
+        b = self.build([c for c in CHECKS if c not in ("reproducible", "/header")])
+        self.run_checks(b)
+        promises = self.promises(b)
+        for ident in ("R-REPRODUCIBLE", "R-HEADER", "R-EVERY-WORD"):
+            with self.subTest(ident):
+                self.assertEqual(promises[ident]["verdict"], "not-shown")
+                self.assertIn("no check", promises[ident]["reason"])
+
+    def test_not_applicable_by_a_check_or_declared(self):
+        b = self.build(CHECKS, profile=False, runtime_calls=[])
+        self.run_checks(b, skipped=("status", "modes/upward", "modes/downward", "modes/toward_zero"))
+        promises = self.promises(b)
+        status = promises["R-STATUS"]
+        self.assertEqual(status["verdict"], "not-applicable")
+        self.assertEqual(status["found"], {"check": "status"})
+        self.assertIn("records no exception flags", status["reason"])
+        for ident in ("R-HOOK-FIRST", "R-RUNTIME"):
+            with self.subTest(ident):
+                self.assertEqual(promises[ident]["verdict"], "not-applicable")
+                self.assertIn("declared", promises[ident]["found"])
+        # Round to nearest is never a mode that does not apply.
+        self.assertEqual(promises["R-MODES"]["verdict"], "not-shown")
+        # A promise that does not apply is not shown: a requirement of it fails.
+        run = b.verify(self.record_path, "--require", "R-STATUS")
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("R-STATUS: not-applicable", run.stdout.strip().splitlines()[-1])
+
+    def test_the_page_and_the_rules_name_the_same_promises(self):
+        program = runpy.run_path(VERIFY)
+        page = program["manual_of"]("")
+        ids = [i for i, _ in program["promises_in"](page)]
+        self.assertEqual(len(ids), len(set(ids)), ids)
+        self.assertEqual(sorted(ids), sorted(program["RULES"]), page)
+        self.assertTrue(all(text for _, text in program["promises_in"](page)))
+
+    def test_require_refuses_an_unknown_promise(self):
+        b = self.build(CHECKS)
+        self.run_checks(b)
+        self.promises(b)
+        run = b.verify(self.record_path, "--require", "R-HEADER,R-NOSUCH")
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("no promise R-NOSUCH", run.stdout.strip().splitlines()[-1])
+        self.assertEqual(b.verify(self.record_path, "--require", "R-HEADER").returncode, 0)
+
+
+class Report(unittest.TestCase):
+    """The report renders the object's instructions from the target's
+    objdump, with the coverage file's counts when there is one of the same
+    bytes, every text escaped."""
+
+    def test_instructions_and_coverage(self):
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        objdump = os.path.join(tmp.name, "objdump")
+        with open(objdump, "w") as f:
+            f.write("#!/bin/sh\nprintf '00000000 <lroundf>:\\n   0:\\tcmp\\tr2, #125\\n"
+                    "   2:\\tbls.n\\t3a <lroundf+0x3a>\\n'\n")
+        os.chmod(objdump, 0o755)
+        b = Build(os.path.join(tmp.name, "b"), ["table"], tools={"readelf": "", "objdump": objdump})
+        b.start()
+        b.quick_entry("table", *echo(result_line("passed", classes="every", words=52)))
+        b.record()
+        page = read(os.path.join(b.root, "lroundf.proof.html"))
+        self.assertNotIn("<script", page)
+        self.assertIn("bls.n\t3a &lt;lroundf+0x3a&gt;", page)
+        self.assertIn("No counts", page)
+        digest = hashlib.sha256(b"the module's bytes").hexdigest()
+        coverage = {"format": 1, "object": "lroundf.o", "sha256": digest, "symbol": "lroundf",
+                    "calls": {"small": 6, "adjusted": 8, "integral": 4, "saturated": 10},
+                    "instructions": [
+                        {"offset": 0, "text": "cmp r2, #125", "padding": False, "executed":
+                            {"small": 6, "adjusted": 8, "integral": 4, "saturated": 10},
+                         "kind": None, "directions": None, "excused": None, "cycles": 1},
+                        {"offset": 2, "text": "bls.n 3a <lroundf+0x3a>", "padding": False, "executed":
+                            {"small": 6, "adjusted": 8, "integral": 4, "saturated": 10}, "kind": "branch",
+                         "directions": {"taken": 6, "not_taken": 22}, "excused": None, "cycles": 3}],
+                    "figures": {"instructions": 2, "padding": 0, "executed": 2, "directions": 2,
+                                "directions_seen": 2, "excused": 0}, "unmet": []}
+        os.makedirs(os.path.join(b.proof, "coverage"))
+        with open(os.path.join(b.proof, "coverage", "lroundf.o.json"), "w") as f:
+            json.dump(coverage, f)
+        b.record()
+        page = read(os.path.join(b.root, "lroundf.proof.html"))
+        self.assertIn("branch: taken 6, not_taken 22", page)
+        self.assertIn("8 adjusted", page)
+        # Coverage of other bytes is not shown as this object's.
+        coverage["sha256"] = "0" * 64
+        with open(os.path.join(b.proof, "coverage", "lroundf.o.json"), "w") as f:
+            json.dump(coverage, f)
+        b.record()
+        page = read(os.path.join(b.root, "lroundf.proof.html"))
+        self.assertNotIn("taken 6", page)
+        self.assertIn("of other bytes", page)
+
+
+WORDS = 1 << 32
 
 if __name__ == "__main__":
     VERIFY_MAIN = runpy.run_path(VERIFY)["main"]

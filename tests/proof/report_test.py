@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The report this run wrote beside its record, read as a browser's parser
+reads it: it names the module's SHA-256, holds every promise of the record
+with its verdict, and every instruction of lroundf as the target's objdump
+prints it for the module, in order.
+
+    report_test.py --report <lroundf.proof.html> --record <lroundf.proof[.partial].json>
+                   --module <lroundf.o> --objdump <the target's objdump>
+"""
+import argparse
+import html.parser
+import json
+import os
+import re
+import subprocess
+import sys
+
+ap = argparse.ArgumentParser()
+for option in ("report", "record", "module", "objdump"):
+    ap.add_argument(f"--{option}", required=True)
+args = ap.parse_args()
+
+
+def collapsed(text):
+    return " ".join(text.split())
+
+
+class Page(html.parser.HTMLParser):
+    """The page's text, the promises' rows and the module's instructions."""
+
+    def __init__(self, key):
+        super().__init__(convert_charrefs=True)
+        self.key = key
+        self.text = []
+        self.promises = {}  # id: the row's cells
+        self.instructions = []
+        self.row = None  # (what, the row's cells)
+        self.cell = None
+        self.forbidden = []
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == "script" or tag == "link" or any(k in ("src", "href") for k in a) and tag != "a":
+            self.forbidden.append(tag)
+        if tag == "tr":
+            if "data-promise" in a:
+                self.row = (("promise", a["data-promise"]), [])
+            elif a.get("data-object") == self.key:
+                self.row = (("instruction", None), [])
+            else:
+                self.row = None
+        elif tag == "td" and self.row is not None:
+            self.cell = [a.get("class") or "", []]
+
+    def handle_endtag(self, tag):
+        if tag == "td" and self.row is not None and self.cell is not None:
+            self.row[1].append((self.cell[0], "".join(self.cell[1])))
+            self.cell = None
+        elif tag == "tr" and self.row is not None:
+            (what, ident), cells = self.row
+            if what == "promise":
+                self.promises[ident] = [c for _, c in cells]
+            else:
+                self.instructions += [collapsed(c) for klass, c in cells if klass == "insn"]
+            self.row = None
+
+    def handle_data(self, data):
+        self.text.append(data)
+        if self.cell is not None:
+            self.cell[1].append(data)
+
+
+# A partial run (ctest -L quick) leaves its record beside the whole one's:
+# the report is of the later.
+records = [r for r in (args.record, args.record.replace(".proof.json", ".proof.partial.json")) if os.path.isfile(r)]
+record = max(records, key=os.path.getmtime) if records else args.record
+for path in (args.report, record):
+    if not os.path.isfile(path):
+        sys.exit(f"no {path}: the run before this test writes it")
+with open(record) as f:
+    predicate = json.load(f)["predicate"]
+module = next(o for o in predicate["objects"] if o["name"] == "lroundf.o")
+page = Page("lroundf.o")
+with open(args.report, encoding="utf-8") as f:
+    page.feed(f.read())
+page.close()
+faults = []
+if page.forbidden:
+    faults.append(f"the report is not self-contained: {', '.join(page.forbidden)}")
+if module["sha256"] not in "".join(page.text):
+    faults.append(f"the module's SHA-256 {module['sha256']} is not in the report")
+for p in predicate.get("promises") or []:
+    cells = page.promises.get(p["id"])
+    if cells is None:
+        faults.append(f"{p['id']} is not in the report")
+    elif cells[1] != p["verdict"] or collapsed(cells[2]) != collapsed(p["text"]):
+        faults.append(f"{p['id']}: the report has {cells[1:3]}, the record {p['verdict']}, {p['text']!r}")
+if not predicate.get("promises"):
+    faults.append("the record states no promises")
+dump = subprocess.run([args.objdump, "-d", "--no-show-raw-insn", "--disassemble=lroundf", args.module],
+                      capture_output=True, text=True, check=True).stdout
+expected = [collapsed(m.group(1)) for m in re.finditer(r"^ *[0-9a-f]+:\t(.*)$", dump, re.M)]
+if not expected:
+    faults.append(f"{args.objdump} printed no instruction of lroundf")
+elif page.instructions != expected:
+    missing = [i for i in expected if i not in page.instructions]
+    faults.append(f"the report's {len(page.instructions)} instructions of lroundf are not objdump's "
+                  f"{len(expected)}" + (f": missing {missing[:5]}" if missing else ", in order"))
+for fault in faults:
+    print(f"FAILED: {fault}")
+verdict = "failed" if faults else "passed"
+print(f"{len(expected)} instructions and {len(page.promises)} promises in {args.report}")
+print(json.dumps({"verdict": verdict, "reason": faults[0] if faults else None, "mode": None, "first": None,
+                  "last": None, "classes": None, "words": 0, "notes": None}))
+sys.exit(1 if faults else 0)
