@@ -29,6 +29,14 @@ the compiler, the target (core and float ABI, as lroundf.target.json has
 them), the source line of the instruction (FILE:LINE from the object's line
 table, `?` for an object without one), its mnemonic and the direction.
 
+The class of each call is the one the program printed for its word; where
+the argument is passed in r0 (soft float), r0 at lroundf's entry must be
+that word.  An instruction's cycles are the nominal cycles of all its
+executions in the trace, each priced as the counter prices it
+(bench/target_instructions.py), by the core's table where it has one; the
+trace is kept to lroundf, so an instruction after a call is priced as if it
+followed the call.
+
 Writes PROOF/<object key>.json (format 1, docs/testing.md) and ends with the
 result line, which gives the figures under `coverage`.
 """
