@@ -181,14 +181,24 @@ def symbol_of(tools, path, name="lroundf"):
     raise Refused(f"{path} defines no sized {name}")
 
 
-def data_ranges(tools, path, end):
-    """The offsets of the object's .text that its $d mapping symbols mark as data."""
-    marks = []
-    for line in run(tools["readelf"], "-sW", path).splitlines():
-        fields = line.split()
-        if len(fields) == 8 and re.fullmatch(r"\$[adt](\..*)?", fields[7]):
-            marks.append((int(fields[1], 16), fields[7][1]))
-    marks.sort()
+def symbols_of(tools, path):
+    """The object's lroundf: the name of its section, and the mapping symbols of that section, sorted."""
+    table = [line.split() for line in run(tools["readelf"], "-sW", path).splitlines()]
+    index = next((f[6] for f in table if len(f) == 8 and f[7] == "lroundf" and f[3] == "FUNC"), None)
+    if index is None or not index.isdigit():
+        raise Refused(f"{path} defines no function lroundf in a section")
+    section = None
+    for line in run(tools["readelf"], "-SW", path).splitlines():
+        m = re.match(r"^\s*\[\s*(\d+)\]\s+(\S+)", line)
+        if m and m.group(1) == index:
+            section = m.group(2)
+    marks = sorted((int(f[1], 16), f[7][1]) for f in table
+                   if len(f) == 8 and f[6] == index and re.fullmatch(r"\$[adt](\..*)?", f[7]))
+    return section, marks
+
+
+def data_ranges(marks, end):
+    """The offsets of the section that its $d mapping symbols mark as data."""
     ranges = []
     for i, (at, kind) in enumerate(marks):
         if kind == "d":
@@ -196,15 +206,15 @@ def data_ranges(tools, path, end):
     return ranges
 
 
-def text_bytes(tools, path):
-    """The object's .text as bytes, and a mask of the bytes its relocations rewrite."""
+def text_bytes(tools, path, section):
+    """A section of the object as bytes, and a mask of the bytes its relocations rewrite."""
     data = bytearray()
-    for line in run(tools["objdump"], "-s", "-j", ".text", path).splitlines():
+    for line in run(tools["objdump"], "-s", "-j", section, path).splitlines():
         m = re.match(r"^ ([0-9a-f]+) ((?:[0-9a-f]{2,8} ){1,4})", line + " ")
         if m and int(m.group(1), 16) == len(data):
             data += bytes.fromhex(m.group(2).replace(" ", ""))
     masked = bytearray(len(data))
-    for line in run(tools["objdump"], "-r", "-j", ".text", path).splitlines():
+    for line in run(tools["objdump"], "-r", "-j", section, path).splitlines():
         fields = line.split()
         if len(fields) == 3 and re.fullmatch(r"[0-9a-f]{8}", fields[0]) and fields[1].startswith("R_ARM_"):
             if fields[1] in NO_FIELD:
@@ -310,8 +320,9 @@ def cover(args):
     if linked_size != size:
         raise Refused(f"lroundf is {linked_size} bytes in {args.program}, {size} in {args.object}: "
                       f"the program does not link this object")
-    code, masked = text_bytes(tools, args.object)
-    data = [(a - start_in_object, b - start_in_object) for a, b in data_ranges(tools, args.object, len(code))]
+    section, marks = symbols_of(tools, args.object)
+    code, masked = text_bytes(tools, args.object, section)
+    data = [(a - start_in_object, b - start_in_object) for a, b in data_ranges(marks, len(code))]
     instructions = [i for i in disassembly(tools, args.object, start_in_object, size)
                     if not any(a <= i.offset < b for a, b in data) and not i.mnemonic.startswith(".")]
     if not instructions:
