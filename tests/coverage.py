@@ -29,9 +29,9 @@ the compiler, the target (core and float ABI, as lroundf.target.json has
 them), the source line of the instruction (FILE:LINE from the object's line
 table, `?` for an object without one), its mnemonic and the direction.
 
-The class of each call is the one the program printed for its word; where
-the argument is passed in r0 (soft float), r0 at lroundf's entry must be
-that word.  An instruction's cycles are the nominal cycles of all its
+The class of each call is the one the program printed for its word, which
+must be the argument at lroundf's entry: r0, or s0 under the hard-float
+convention (qemu's fpu log).  An instruction's cycles are the nominal cycles of all its
 executions in the trace, each priced as the counter prices it
 (bench/target_instructions.py), by the core's table where it has one; the
 trace is kept to lroundf, so an instruction after a call is priced as if it
@@ -61,6 +61,7 @@ CALL = re.compile(r"^call 0x([0-9a-fA-F]{8}) (\w+)$")
 TRACE = counter.TRACE
 INSTRUCTION = counter.INSTRUCTION
 REGISTER = re.compile(r"\bR(\d\d)=([0-9a-f]{8})")
+S0 = re.compile(r"\bs00=([0-9a-f]{8})")  # of the fpu log, under the hard-float convention
 PSR = re.compile(r"\b(?:XPSR|CPSR|PSR)=([0-9a-f]{8})")
 # An instruction of objdump -d --no-show-raw-insn: its offset, then its text.
 DUMPED = re.compile(r"^\s*([0-9a-f]+):\t(.*)$")
@@ -229,11 +230,11 @@ def encoding(groups):
     return b"".join(bytes.fromhex(g)[::-1] for g in groups.split())
 
 
-def table_calls(emulator, program, start, size, log):
+def table_calls(emulator, program, start, size, log, hard_float):
     """Runs `table calls` under the trace; returns the words and classes the program printed."""
     env = {k: v for k, v in os.environ.items() if k not in counter.ONE_INSN_PER_TB}
     env.update(dict.fromkeys(counter.ONE_INSN_PER_TB, "1"))
-    env.update(QEMU_LOG="nochain,exec,in_asm,cpu", QEMU_LOG_FILENAME=log, QEMU_DFILTER=f"{start:#x}+{size:#x}")
+    env.update(QEMU_LOG="nochain,exec,in_asm,cpu" + (",fpu" if hard_float else ""), QEMU_LOG_FILENAME=log, QEMU_DFILTER=f"{start:#x}+{size:#x}")
     done = subprocess.run([*emulator, program, "table", "calls"], capture_output=True, text=True, env=env)
     lines = done.stdout.splitlines()
     if done.returncode != 0 or not lines or '"verdict": "passed"' not in lines[-1]:
@@ -279,6 +280,9 @@ def steps_of(log, start, size):
             if step is not None:
                 for r, value in REGISTER.findall(line):
                     step[1][int(r)] = int(value, 16)
+                m = S0.search(line)
+                if m:
+                    step[1]["s0"] = int(m.group(1), 16)
                 m = PSR.search(line)
                 if m:
                     step[2] = int(m.group(1), 16)
@@ -341,7 +345,8 @@ def cover(args):
 
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "trace")
-        calls = table_calls(args.emulator, args.program, address, size, log)
+        hard_float = facts["float_abi"] == "hard"
+        calls = table_calls(args.emulator, args.program, address, size, log, hard_float)
         steps = steps_of(log, address, size)
     table = cores.CORES.get(target[1])
 
@@ -359,10 +364,11 @@ def cover(args):
             word, klass = calls[n]
             counts[klass] += 1
             previous = None
-            # The soft-float argument is the word the program said it passed.
-            if facts["float_abi"] != "hard" and registers.get(0) != word:
-                raise Refused(f"call {n + 1}: r0 is {registers.get(0, 0):#010x} at lroundf's entry, and the "
-                              f"program printed {word:#010x}")
+            # The argument is the word the program said it passed.
+            argument = "s0" if hard_float else 0
+            if registers.get(argument) != word:
+                raise Refused(f"call {n + 1}: {'s0' if hard_float else 'r0'} is {registers.get(argument, 0):#010x} "
+                              f"at lroundf's entry, and the program printed {word:#010x}")
         i = at.get(pc - address)
         if i is None:
             raise Refused(f"the trace runs {pc:#x}, lroundf+{pc - address:#x}, which is no instruction's start "
