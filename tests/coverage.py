@@ -77,7 +77,8 @@ UNSEEN = {"taken": "never taken", "not_taken": "never not taken", "passed": "con
 
 
 class Refused(Exception):
-    """The coverage cannot be judged: the trace is not of this object, or not one instruction a line."""
+    """The coverage cannot be judged: the trace is not of this object, not one instruction a line, or not of
+    the calls the program says it made."""
 
 
 def run(*command):
@@ -234,7 +235,9 @@ def table_calls(emulator, program, start, size, log, hard_float):
     """Runs `table calls` under the trace; returns the words and classes the program printed."""
     env = {k: v for k, v in os.environ.items() if k not in counter.ONE_INSN_PER_TB}
     env.update(dict.fromkeys(counter.ONE_INSN_PER_TB, "1"))
-    env.update(QEMU_LOG="nochain,exec,in_asm,cpu" + (",fpu" if hard_float else ""), QEMU_LOG_FILENAME=log, QEMU_DFILTER=f"{start:#x}+{size:#x}")
+    # cpu: the registers and flags before each instruction; fpu: s0 among them.
+    env.update(QEMU_LOG="nochain,exec,in_asm,cpu" + (",fpu" if hard_float else ""), QEMU_LOG_FILENAME=log,
+               QEMU_DFILTER=f"{start:#x}+{size:#x}")
     done = subprocess.run([*emulator, program, "table", "calls"], capture_output=True, text=True, env=env)
     lines = done.stdout.splitlines()
     if done.returncode != 0 or not lines or '"verdict": "passed"' not in lines[-1]:
@@ -375,7 +378,8 @@ def cover(args):
                           f"in the object's disassembly")
         here = slice(start_in_object + i.offset, start_in_object + i.offset + i.size)
         kept = [m == 0 for m in masked[here]]
-        if len(block[0]) != i.size or [c for c, k in zip(block[0], kept) if k] != [c for c, k in zip(code[here], kept) if k]:
+        if (len(block[0]) != i.size or
+                [c for c, k in zip(block[0], kept) if k] != [c for c, k in zip(code[here], kept) if k]):
             raise Refused(f"the trace's bytes at {i.offset:#x} ({block[0].hex()}) are not the object's "
                           f"({code[here].hex()}, relocations masked): the trace is not of {args.object}")
         i.executed[klass] += 1
