@@ -74,6 +74,8 @@ class Report {
     show(Kind::note, text);
   }
   void note(const Line& line) { note(line.text()); }
+  // A line for the log alone, which the result line leaves out.
+  void detail(const Line& line) { show(Kind::note, line.text()); }
   // Why the check cannot run here; it returns at once.
   void skip(const char* why) { skipped_ = Line() << why; }
   void skip(const Line& why) { skipped_ = why; }

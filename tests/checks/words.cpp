@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The checks of what the routine returns:
-//   table                     the cases that matter, each row for x and -x
+//   table [calls]             the cases that matter, each row for x and -x;
+//                             with calls, a line for each call, in the order
+//                             made: `call WORD CLASS` (the coverage's classes)
 //   model                     the exact model against the table's hand-read results
 //   modes MODE                the table in a rounding mode
 //   sweep MODE FIRST LAST [SCOPE...]
@@ -81,10 +83,12 @@ class Rounding {
   const char* refused_;
 };
 
-long table_rows(Report& report) {
+long table_rows(Report& report, bool calls = false) {
   long checked = 0;
   for (const table::Row& row : table::rows) {
     for (const auto& c : table::both_signs<long>(row)) {
+      if (calls)
+        report.detail(Line() << "call " << Hex{c.word} << " " << binary32::name_of(binary32::class_of<long>(c.word)));
       const long got = call_word(c.word);
       if (got != c.expected)
         report.fail(Line() << binary32::name_of(binary32::class_of<long>(c.word)) << ": lroundf(" << Hex{c.word}
@@ -95,8 +99,13 @@ long table_rows(Report& report) {
   return checked;
 }
 
-void table_check(Report& report, Platform&, Arguments) {
-  const long checked = table_rows(report);
+void table_check(Report& report, Platform&, Arguments arguments) {
+  const bool calls = arguments[0] != nullptr && same(arguments[0], "calls");
+  if (arguments[0] != nullptr && !calls) {
+    report.fail("the table takes no argument but calls");
+    return;
+  }
+  const long checked = table_rows(report, calls);
   report.scope().classes = Scope::Classes::every;
   report.scope().words = static_cast<std::uint64_t>(checked);
   report.note(Line() << checked << " words checked");

@@ -1,0 +1,536 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Statement and decision coverage of one object's lroundf, from the emulator's trace of the table.
+
+Runs the object's own checks program on its `table calls` check (every row
+of tests/table.h for x and -x, each call's word and class printed in the
+order made) under the build's emulator, with qemu's execution trace at one
+instruction per translation block and kept to lroundf's range in the program
+(QEMU_DFILTER; cmake/qemu-board passes it on as -dfilter).  The instructions
+are those inside lroundf's symbol size in the object, less its data ($d
+mapping symbols); a no-op after an unconditional transfer that no branch
+targets is padding, which need not run.
+
+It fails on:
+- an instruction never run;
+- a decision never seen one way: a conditional branch (b<c>, cbz, cbnz, a
+  conditional return) never taken or never not taken, taken meaning that the
+  next traced instruction is its target (for a return, not the next one); a
+  predicated instruction (an ARM-state condition, a Thumb-2 IT block's member)
+  whose condition was never seen passing or never failing, judged by the
+  flags the trace logs before it, since qemu executes a failing one too; a
+  select never seen choosing each way;
+- an executed instruction whose bytes in the trace are not the object's at
+  that offset, relocated fields masked: then the trace is not of this object;
+- an excuse (tests/coverage_excuses) for this target that matches nothing.
+
+A direction no input can take is excused by a line of the excuses file for
+the compiler, the target (core and float ABI, as lroundf.target.json has
+them), the source line of the instruction (FILE:LINE from the object's line
+table, `?` for an object without one), its mnemonic and the direction.
+
+The class of each call is the one the program printed for its word, which
+must be the argument at lroundf's entry: r0, or s0 under the hard-float
+convention (qemu's fpu log).  An instruction's cycles are the nominal cycles of all its
+executions in the trace, each priced as the counter prices it
+(bench/target_instructions.py), by the core's table where it has one; the
+trace is kept to lroundf, so an instruction after a call is priced as if it
+followed the call.
+
+Writes PROOF/<object key>.json (format 1, docs/testing.md) and ends with the
+result line, which gives the figures under `coverage`.
+"""
+import argparse
+import hashlib
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import traceback
+
+sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "bench"))
+import cores  # noqa: E402
+import target_instructions as counter  # noqa: E402
+
+FORMAT = 1
+CLASSES = counter.CLASSES
+CALL = re.compile(r"^call 0x([0-9a-fA-F]{8}) (\w+)$")
+TRACE = counter.TRACE
+INSTRUCTION = counter.INSTRUCTION
+REGISTER = re.compile(r"\bR(\d\d)=([0-9a-f]{8})")
+S0 = re.compile(r"\bs00=([0-9a-f]{8})")  # of the fpu log, under the hard-float convention
+PSR = re.compile(r"\b(?:XPSR|CPSR|PSR)=([0-9a-f]{8})")
+# An instruction of objdump -d --no-show-raw-insn: its offset, then its text.
+DUMPED = re.compile(r"^\s*([0-9a-f]+):\t(.*)$")
+LINE = re.compile(r"^(\S+):(\d+)(?: \(discriminator \d+\))?$")
+# Relocations that rewrite one 16-bit Thumb instruction; the others rewrite a
+# word or two halfwords; these rewrite nothing.
+HALFWORD_RELOCATIONS = {"R_ARM_THM_JUMP11", "R_ARM_THM_JUMP8", "R_ARM_THM_PC8", "R_ARM_THM_JUMP6"}
+NO_FIELD = {"R_ARM_NONE", "R_ARM_V4BX"}
+SELECTS = {"csel", "csinc", "csinv", "csneg", "cset", "csetm", "cinc", "cinv", "cneg"}
+DIRECTIONS = {"branch": ("taken", "not_taken"), "predicated": ("passed", "failed"), "select": ("passed", "failed")}
+UNSEEN = {"taken": "never taken", "not_taken": "never not taken", "passed": "condition never passed",
+          "failed": "condition never failed"}
+
+
+class Refused(Exception):
+    """The coverage cannot be judged: the trace is not of this object, not one instruction a line, or not of
+    the calls the program says it made."""
+
+
+def run(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+
+
+def passes(condition, psr):
+    """Whether a condition holds on the flags NZCV of a PSR value."""
+    n, z, c, v = (psr >> 31) & 1, (psr >> 30) & 1, (psr >> 29) & 1, (psr >> 28) & 1
+    return {"eq": z, "ne": not z, "cs": c, "hs": c, "cc": not c, "lo": not c, "mi": n, "pl": not n, "vs": v,
+            "vc": not v, "hi": c and not z, "ls": not c or z, "ge": n == v, "lt": n != v, "gt": not z and n == v,
+            "le": z or n != v, "al": True}[condition]
+
+
+# VFP instructions, whose condition stands before their types (`vmovne.f32`).
+VFP = {"vmov", "vadd", "vsub", "vmul", "vdiv", "vcvt", "vcvtr", "vneg", "vabs", "vsqrt", "vcmp", "vcmpe", "vmrs",
+       "vmsr", "vldr", "vstr", "vpush", "vpop", "vmla", "vmls", "vnmla", "vnmls", "vnmul", "vfma", "vfms"}
+
+
+def condition_of(mnemonic):
+    """The condition of a mnemonic such as `bls.n`, `movcc` or `popcs`, or None for always."""
+    m = mnemonic.split(".")[0]
+    _, conditional, _ = cores.split_mnemonic(mnemonic)
+    if conditional or (m[:-2] in VFP and m[-2:] in cores.CONDITIONS and m[-2:] != "al"):
+        return m[-2:]
+    return None
+
+
+class Instruction:
+    def __init__(self, offset, text, line):
+        self.offset = offset
+        self.text = text
+        self.line = line
+        self.mnemonic, _, self.operands = text.partition(" ")
+        self.operands = self.operands.strip()
+        self.base, _, _ = cores.split_mnemonic(self.mnemonic)
+        self.condition = condition_of(self.mnemonic)
+        self.target = None  # a branch's offset, where the disassembly names it
+        self.size = None
+        self.padding = False
+        self.executed = dict.fromkeys(CLASSES, 0)
+        self.cycles = 0
+        self.kind = self.kind_of()
+        self.directions = dict.fromkeys(DIRECTIONS[self.kind], 0) if self.kind else None
+        self.excused = None
+        self.excused_directions = {}
+
+    def writes_pc(self):
+        listed = cores.Instruction(0, 0, self.mnemonic, self.operands)
+        first = cores.registers(self.operands.split(",")[0]) if self.operands else set()
+        if self.base in cores.MULTIPLE_LOAD:
+            return "r15" in listed.listed()
+        return self.base in ("bx", "b") or ("r15" in first and self.base in cores.ALU | cores.LOAD)
+
+    def kind_of(self):
+        m = self.mnemonic.split(".")[0]
+        if m in SELECTS or m == "sel" or re.fullmatch(r"vsel(eq|ge|gt|vs)", m):
+            return "select"
+        if m in ("cbz", "cbnz"):
+            return "branch"
+        if self.condition is None:
+            return None
+        return "branch" if self.writes_pc() else "predicated"
+
+    def unconditional_transfer(self):
+        return self.condition is None and self.writes_pc() and self.base not in ("cbz", "cbnz")
+
+    def no_op(self):
+        if self.base == "nop":
+            return True
+        r = [o.strip() for o in self.operands.split(",")]
+        return self.mnemonic.split(".")[0] == "mov" and len(r) == 2 and r[0] == r[1]
+
+
+def disassembly(tools, path, start, size):
+    """The instructions of lroundf in the object, each with its source line."""
+    dump = run(tools["objdump"], "-d", "-l", "--no-show-raw-insn", "--disassemble=lroundf", path)
+    found = []
+    line = "?"
+    for text in dump.splitlines():
+        m = LINE.match(text)
+        if m:
+            line = f"{os.path.basename(m.group(1))}:{m.group(2)}"
+            continue
+        m = DUMPED.match(text)
+        if not m:
+            continue
+        offset = int(m.group(1), 16) - start
+        if not 0 <= offset < size:
+            continue
+        words = re.split(r"\s*[@;]", m.group(2))[0].split("\t")
+        found.append(Instruction(offset, " ".join(w.strip() for w in words if w.strip()), line))
+    return found
+
+
+def symbol_of(tools, path, name="lroundf"):
+    """(value, size) of a defined symbol, the Thumb bit cleared."""
+    for line in run(tools["nm"], "-S", "--defined-only", path).splitlines():
+        fields = line.split()
+        if len(fields) == 4 and fields[3] == name:
+            return int(fields[0], 16) & ~1, int(fields[1], 16)
+    raise Refused(f"{path} defines no sized {name}")
+
+
+def symbols_of(tools, path):
+    """The object's lroundf: the name of its section, and the mapping symbols of that section, sorted."""
+    table = [line.split() for line in run(tools["readelf"], "-sW", path).splitlines()]
+    index = next((f[6] for f in table if len(f) == 8 and f[7] == "lroundf" and f[3] == "FUNC"), None)
+    if index is None or not index.isdigit():
+        raise Refused(f"{path} defines no function lroundf in a section")
+    section = None
+    for line in run(tools["readelf"], "-SW", path).splitlines():
+        m = re.match(r"^\s*\[\s*(\d+)\]\s+(\S+)", line)
+        if m and m.group(1) == index:
+            section = m.group(2)
+    marks = sorted((int(f[1], 16), f[7][1]) for f in table
+                   if len(f) == 8 and f[6] == index and re.fullmatch(r"\$[adt](\..*)?", f[7]))
+    return section, marks
+
+
+def data_ranges(marks, end):
+    """The offsets of the section that its $d mapping symbols mark as data."""
+    ranges = []
+    for i, (at, kind) in enumerate(marks):
+        if kind == "d":
+            ranges.append((at, marks[i + 1][0] if i + 1 < len(marks) else end))
+    return ranges
+
+
+def text_bytes(tools, path, section):
+    """A section of the object as bytes, and a mask of the bytes its relocations rewrite."""
+    data = bytearray()
+    for line in run(tools["objdump"], "-s", "-j", section, path).splitlines():
+        m = re.match(r"^ ([0-9a-f]+) ((?:[0-9a-f]{2,8} ){1,4})", line + " ")
+        if m and int(m.group(1), 16) == len(data):
+            data += bytes.fromhex(m.group(2).replace(" ", ""))
+    masked = bytearray(len(data))
+    for line in run(tools["objdump"], "-r", "-j", section, path).splitlines():
+        fields = line.split()
+        if len(fields) == 3 and re.fullmatch(r"[0-9a-f]{8}", fields[0]) and fields[1].startswith("R_ARM_"):
+            if fields[1] in NO_FIELD:
+                continue
+            at, width = int(fields[0], 16), 2 if fields[1] in HALFWORD_RELOCATIONS else 4
+            masked[at:at + width] = b"\x01" * width
+    return bytes(data), bytes(masked)
+
+
+def encoding(groups):
+    """The bytes of an instruction as qemu's in_asm groups them: each group a little-endian unit."""
+    return b"".join(bytes.fromhex(g)[::-1] for g in groups.split())
+
+
+def table_calls(emulator, program, start, size, log, hard_float):
+    """Runs `table calls` under the trace; returns the words and classes the program printed."""
+    env = {k: v for k, v in os.environ.items() if k not in counter.ONE_INSN_PER_TB}
+    env.update(dict.fromkeys(counter.ONE_INSN_PER_TB, "1"))
+    # cpu: the registers and flags before each instruction; fpu: s0 among them.
+    env.update(QEMU_LOG="nochain,exec,in_asm,cpu" + (",fpu" if hard_float else ""), QEMU_LOG_FILENAME=log,
+               QEMU_DFILTER=f"{start:#x}+{size:#x}")
+    done = subprocess.run([*emulator, program, "table", "calls"], capture_output=True, text=True, env=env)
+    lines = done.stdout.splitlines()
+    if done.returncode != 0 or not lines or '"verdict": "passed"' not in lines[-1]:
+        raise Refused(f"{' '.join(emulator)} {program} table calls: exit status {done.returncode}: "
+                      + "\n".join(lines[-5:] + done.stderr.strip().splitlines()[-5:]))
+    calls = [(int(m.group(1), 16), m.group(2)) for m in map(CALL.match, lines) if m]
+    if not calls or any(c not in CLASSES for _, c in calls):
+        raise Refused(f"{program} table calls printed no calls with a class of {', '.join(CLASSES)}")
+    return calls
+
+
+def steps_of(log, start, size):
+    """Each traced instruction inside the range: (address, registers, PSR), and the bytes and text of the
+    latest translation of each address's block, which must hold one instruction."""
+    steps = []
+    blocks = {}  # address: (bytes, mnemonic, operands, count)
+    block = None
+    step = None
+    with open(log) as trace:
+        for line in trace:
+            if line.startswith("IN:"):
+                block = None
+                continue
+            m = INSTRUCTION.match(line)
+            if m:
+                address = int(m.group(1), 16)
+                if block is None:
+                    block = address
+                    blocks[block] = [encoding(m.group(2)), m.group(3), m.group(4).strip(), 0]
+                blocks[block][3] += 1
+                continue
+            m = TRACE.match(line)
+            if m:
+                pc = int(m.group(1), 16)
+                step = None
+                if start <= pc < start + size:
+                    if blocks.get(pc, [0, 0, 0, 0])[3] != 1:
+                        raise Refused(f"the traced block at {pc:#x} holds {blocks.get(pc, [0, 0, 0, '?'])[3]} "
+                                      f"instructions: the emulator did not run one instruction per block")
+                    step = [pc, {}, None, blocks[pc]]
+                    steps.append(step)
+                continue
+            if step is not None:
+                for r, value in REGISTER.findall(line):
+                    step[1][int(r)] = int(value, 16)
+                m = S0.search(line)
+                if m:
+                    step[1]["s0"] = int(m.group(1), 16)
+                m = PSR.search(line)
+                if m:
+                    step[2] = int(m.group(1), 16)
+    for s in steps:
+        if s[2] is None:
+            raise Refused(f"the trace logs no flags before the instruction at {s[0]:#x} (QEMU_LOG cpu)")
+    return steps
+
+
+def excuses_of(path, target):
+    """The excuses for this compiler and target: [(line, mnemonic, direction, reason, where)]."""
+    found = []
+    if not path:
+        return found
+    with open(path) as f:
+        for number, text in enumerate(f, 1):
+            text = text.strip()
+            if not text or text.startswith("#"):
+                continue
+            fields = text.split(None, 6)
+            if len(fields) < 7 or fields[5] not in UNSEEN:
+                raise Refused(f"{path}:{number}: an excuse is `compiler core float-abi FILE:LINE mnemonic "
+                              f"direction reason`, the direction one of {', '.join(UNSEEN)}")
+            if tuple(fields[:3]) == target:
+                found.append((fields[3], fields[4], fields[5], fields[6], f"{path}:{number}"))
+    return found
+
+
+def mnemonic_matches(named, mnemonic):
+    return named == mnemonic or named == re.sub(r"\.[nw]$", "", mnemonic)
+
+
+def cover(args):
+    facts = counter.facts_of(args.facts)
+    tools = facts["tools"]
+    target = (args.compiler or facts["compiler"], *counter.target_of(facts)[1:])
+    start_in_object, size = symbol_of(tools, args.object)
+    address, linked_size = symbol_of(tools, args.program)
+    if linked_size != size:
+        raise Refused(f"lroundf is {linked_size} bytes in {args.program}, {size} in {args.object}: "
+                      f"the program does not link this object")
+    section, marks = symbols_of(tools, args.object)
+    code, masked = text_bytes(tools, args.object, section)
+    data = [(a - start_in_object, b - start_in_object) for a, b in data_ranges(marks, len(code))]
+    instructions = [i for i in disassembly(tools, args.object, start_in_object, size)
+                    if not any(a <= i.offset < b for a, b in data) and not i.mnemonic.startswith(".")]
+    if not instructions:
+        raise Refused(f"no instruction of lroundf in {args.object}")
+    at = {i.offset: i for i in instructions}
+    for i, following in zip(instructions, instructions[1:] + [None]):
+        i.size = (following.offset if following else size) - i.offset
+        # A target inside lroundf; one outside is a relocation's, unknown here.
+        m = re.fullmatch(r"([0-9a-f]+) <lroundf(\+0x[0-9a-f]+)?>", i.operands.split(",")[-1].strip())
+        if m and i.base in ("b", "cbz", "cbnz"):
+            i.target = int(m.group(1), 16) - start_in_object
+    targets = {i.target for i in instructions if i.target is not None}
+    for previous, i in zip(instructions, instructions[1:]):
+        i.padding = (i.no_op() and i.offset not in targets and
+                     (previous.padding or previous.unconditional_transfer()))
+
+    with tempfile.TemporaryDirectory() as tmp:
+        log = os.path.join(tmp, "trace")
+        hard_float = facts["float_abi"] == "hard"
+        calls = table_calls(args.emulator, args.program, address, size, log, hard_float)
+        steps = steps_of(log, address, size)
+    table = cores.CORES.get(target[1])
+
+    entries = [s for s in steps if s[0] == address]
+    if len(entries) != len(calls):
+        raise Refused(f"the program printed {len(calls)} calls and the trace enters lroundf {len(entries)} times")
+    counts = dict.fromkeys(CLASSES, 0)
+    klass = None
+    n = -1
+    previous = None
+    problems = []
+    for k, (pc, registers, psr, block) in enumerate(steps):
+        if pc == address:
+            n += 1
+            word, klass = calls[n]
+            counts[klass] += 1
+            previous = None
+            # The argument is the word the program said it passed.
+            argument = "s0" if hard_float else 0
+            if registers.get(argument) != word:
+                raise Refused(f"call {n + 1}: {'s0' if hard_float else 'r0'} is {registers.get(argument, 0):#010x} "
+                              f"at lroundf's entry, and the program printed {word:#010x}")
+        i = at.get(pc - address)
+        if i is None:
+            raise Refused(f"the trace runs {pc:#x}, lroundf+{pc - address:#x}, which is no instruction's start "
+                          f"in the object's disassembly")
+        here = slice(start_in_object + i.offset, start_in_object + i.offset + i.size)
+        kept = [m == 0 for m in masked[here]]
+        if (len(block[0]) != i.size or
+                [c for c, k in zip(block[0], kept) if k] != [c for c, k in zip(code[here], kept) if k]):
+            raise Refused(f"the trace's bytes at {i.offset:#x} ({block[0].hex()}) are not the object's "
+                          f"({code[here].hex()}, relocations masked): the trace is not of {args.object}")
+        i.executed[klass] += 1
+        following = steps[k + 1][0] if k + 1 < len(steps) else None
+        fall_through = pc + i.size
+        if i.kind == "branch":
+            if i.target is not None:
+                taken = following == address + i.target
+                if following is not None and not taken and following != fall_through:
+                    raise Refused(f"after {i.offset:#x}: {i.text} the trace goes to {following:#x}, neither its "
+                                  f"target nor the next instruction")
+                if following is None and i.condition:
+                    taken = passes(i.condition, psr)
+            else:
+                taken = following != fall_through
+            if i.condition and bool(passes(i.condition, psr)) != taken:
+                problems.append(f"{i.offset:#x}: {i.text}: the flags {psr >> 28:04b} say "
+                                f"{'' if passes(i.condition, psr) else 'not '}taken, the trace's next address "
+                                f"{'' if taken else 'not '}taken")
+            i.directions["taken" if taken else "not_taken"] += 1
+        elif i.kind == "predicated":
+            i.directions["passed" if passes(i.condition, psr) else "failed"] += 1
+        elif i.kind == "select":
+            m = i.mnemonic.split(".")[0]
+            if m == "sel":
+                ge = (psr >> 16) & 0xF
+                if ge:
+                    i.directions["passed"] += 1
+                if ge != 0xF:
+                    i.directions["failed"] += 1
+            else:
+                cc = m[4:] if m.startswith("vsel") else i.operands.split(",")[-1].strip()
+                i.directions["passed" if passes(cc, psr) else "failed"] += 1
+        if table is not None and i.cycles is not None:
+            done = cores.Instruction(pc, i.size, block[1], block[2])
+            nxt = at.get((following or 0) - address)
+            step = cores.Step(done, following != fall_through, previous, following or 0, nxt.size if nxt else 0)
+            try:
+                i.cycles += cores.price(table, step)[1]
+            except KeyError:
+                i.cycles = None
+            previous = done
+    if problems:
+        raise Refused("the trace's flags and its addresses disagree: " + "; ".join(problems))
+    if n + 1 != len(calls):
+        raise Refused(f"the trace has {n + 1} calls, the program printed {len(calls)}")
+
+    excuses = excuses_of(args.excuses, target)
+    used = set()
+    unmet = []
+    for i in instructions:
+        if not i.padding and not any(i.executed.values()):
+            unmet.append(f"{i.offset:#x}: {i.text}: never run")
+        if not i.directions:
+            continue
+        reasons = []
+        for direction, seen in i.directions.items():
+            if seen:
+                continue
+            excuse = next((e for e in excuses if e[0] == i.line and mnemonic_matches(e[1], i.mnemonic)
+                           and e[2] == direction), None)
+            if excuse:
+                used.add(excuse)
+                i.excused_directions[direction] = excuse[3]
+                reasons.append(f"{direction}: {excuse[3]}")
+            else:
+                unmet.append(f"{i.offset:#x}: {i.text}: {UNSEEN[direction]}")
+        i.excused = "; ".join(reasons) or None
+    for e in excuses:
+        if e not in used:
+            unmet.append(f"{e[4]}: the excuse for {e[0]} {e[1]} {e[2]} matches no direction left unseen")
+
+    decisions = [i for i in instructions if i.directions]
+    figures = {
+        "instructions": len(instructions),
+        "padding": sum(i.padding for i in instructions),
+        "executed": sum(any(i.executed.values()) for i in instructions),
+        "directions": sum(len(i.directions) for i in decisions),
+        "directions_seen": sum(1 for i in decisions for d in i.directions.values() if d),
+        "excused": sum(len(i.excused_directions) for i in decisions),
+    }
+    with open(args.object, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()
+    record = {
+        "format": FORMAT, "object": args.key, "file": os.path.abspath(args.object), "sha256": digest,
+        "symbol": "lroundf", "size": size, "compiler": target[0], "core": target[1],
+        "calls": counts,
+        "instructions": [{
+            "offset": i.offset, "text": i.text, "padding": i.padding, "executed": i.executed, "kind": i.kind,
+            "directions": i.directions, "excused": i.excused,
+            "cycles": i.cycles if table is not None else None,
+        } for i in instructions],
+        "figures": figures, "unmet": unmet,
+    }
+    os.makedirs(args.proof, exist_ok=True)
+    out = os.path.join(args.proof, f"{args.key}.json")
+    with open(out, "w") as f:
+        json.dump(record, f, indent=1)
+        f.write("\n")
+
+    print(f"lroundf in {args.object} ({' '.join(target)}), {size} bytes, at {address:#x} in {args.program}")
+    print(f"calls: " + ", ".join(f"{counts[c]} {c}" for c in CLASSES))
+    for i in instructions:
+        seen = " ".join(f"{d} {n}" for d, n in (i.directions or {}).items())
+        ran = "padding" if i.padding and not any(i.executed.values()) else \
+            "/".join(str(i.executed[c]) for c in CLASSES)
+        print(f"  {i.offset:4x}: {i.text:<40} {i.line:<20} {ran:<14} {seen}"
+              + (f" (excused: {i.excused})" if i.excused else ""))
+    for u in unmet:
+        print(f"UNMET {u}")
+    summary = (f"{figures['executed']} of {figures['instructions']} instructions run "
+               f"({figures['padding']} padding), {figures['directions_seen']} of {figures['directions']} "
+               f"directions seen, {figures['excused']} excused; {out}")
+    print(summary)
+    if unmet:
+        return "failed", f"{len(unmet)} unmet: " + "; ".join(unmet), figures, summary
+    return "passed", None, figures, summary
+
+
+def arguments():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--facts", required=True, help="the build's lroundf.target.json")
+    ap.add_argument("--key", required=True, help="the object's key (lroundf.o, clang, ...)")
+    ap.add_argument("--object", required=True, help="the object file")
+    ap.add_argument("--program", required=True, help="the object's checks program, which links it")
+    ap.add_argument("--compiler", help="the object's compiler, the build's where not given")
+    ap.add_argument("--excuses", help="the reviewed excuses for directions no input can take")
+    ap.add_argument("--proof", required=True, help="the directory the coverage's record is written to")
+    ap.add_argument("emulator", nargs="+", help="the command that runs the program")
+    return ap.parse_args()
+
+
+def main():
+    args = arguments()
+    status = 0
+    figures = None
+    try:
+        verdict, reason, figures, notes = cover(args)
+        status = 1 if verdict == "failed" else 0
+    except (Refused, subprocess.CalledProcessError, OSError) as e:
+        verdict, reason, notes, status = "failed", str(e), None, 1
+        print(f"FAILED: {e}", file=sys.stderr, flush=True)
+    except Exception as e:  # reported as uncaught, with its status
+        sys.stdout.flush()
+        traceback.print_exc()
+        verdict, reason, notes, status = "failed", f"{type(e).__name__}: {e}", None, 1
+    sys.stderr.flush()
+    print(json.dumps({"verdict": verdict, "reason": reason, "mode": None, "first": None, "last": None,
+                      "classes": None, "words": 0, "notes": notes, "coverage": figures}), flush=True)
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()
