@@ -6,11 +6,12 @@
 
 runs the coverage (tests/coverage.py and its arguments, which name the
 object's key, its --proof directory and the build's --facts) three times:
-- as given: it fails, naming the return never run (its `#7`) and the
-  comparison's direction never seen, each by offset and text;
-- with an excuse for that direction, written for the compiler, target,
-  source line and mnemonic the record gives: the direction is excused, and
-  only what never ran is left unmet;
+- as given: it fails, naming the return (its `#7`) never run, or where the
+  compiler predicates it, its condition never passed, and the comparison's
+  direction never seen, each by offset and text;
+- with an excuse for the first direction never seen, written for the
+  compiler, target, source line and mnemonic the record gives: that direction
+  is excused, and all else that was unmet is left unmet;
 - with that excuse and another for a direction that was seen: the second
   matches nothing, and the coverage fails naming its line.
 What each run printed is shown prefixed, so that its result line is not this
@@ -46,7 +47,7 @@ def main(command):
     failures = []
 
     status, result, unmet, listing = cover(command)
-    never_run = [u for u in unmet if re.fullmatch(r"0x[0-9a-f]+: [^:]*#7[^:]*: never run", u)]
+    never_run = [u for u in unmet if re.fullmatch(r"0x[0-9a-f]+: [^:]*#7[^:]*: (never run|condition never passed)", u)]
     unseen = [u for u in unmet if re.fullmatch(r"0x[0-9a-f]+: [^:]*: (never taken|condition never passed)", u)]
     if status != 1 or result["verdict"] != "failed" or not never_run or not unseen:
         failures.append(f"the coverage (status {status}) did not fail naming the return never run and the "
@@ -66,9 +67,10 @@ def main(command):
     excuses = os.path.join(proof, "excuses")
     with open(excuses, "w") as f:
         f.write(f"# the fault's own\n{target} {line} {mnemonic} {direction} the fault's comparison, on purpose\n")
+    excused = {u for u in unmet if u.startswith(f"0x{decision['offset']:x}: ")}
+    left = set(unmet) - excused
     status, result, unmet, _ = cover(command, excuses)
-    if (status != 1 or result["coverage"]["excused"] != 1 or any(u in unmet for u in unseen)
-            or not all(u.endswith(": never run") for u in unmet)):
+    if result["coverage"]["excused"] != 1 or set(unmet) != left or status != (1 if left else 0):
         failures.append(f"the excuse for {line} {mnemonic} {direction} did not excuse it alone: {unmet}")
 
     with open(excuses, "a") as f:

@@ -146,11 +146,25 @@ class Entries(unittest.TestCase):
         self.assertNotIn("ran", run.stdout)
         self.assertEqual(self.build.entry_of("stale")["verdict"], "failed")
 
-    def group_of(self, pid_file):
-        """The processes of the group whose leader's pid is in pid_file."""
-        pid = int(read(pid_file))
-        out = subprocess.run(["ps", "-o", "pid=", "-g", str(pid)], capture_output=True, text=True).stdout
-        return out.split()
+    def group_of(self, pid_file, until):
+        """The live processes of the group whose leader's pid is in pid_file, read from
+        /proc until until(processes) holds or five seconds have passed: a loaded
+        machine starts and reaps them late."""
+        leader = int(read(pid_file))
+        deadline = time.monotonic() + 5
+        while True:
+            found = []
+            for name in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open(f"/proc/{name}/stat") as f:
+                        state, _, group = f.read().rpartition(")")[2].split()[:3]
+                except OSError:
+                    continue
+                if int(group) == leader and state != "Z":
+                    found.append(int(name))
+            if until(found) or time.monotonic() > deadline:
+                return found
+            time.sleep(0.05)
 
     def test_sigterm_ends_the_command_and_its_children(self):
         pids = os.path.join(self.tmp.name, "pids")
@@ -163,11 +177,11 @@ class Entries(unittest.TestCase):
             if os.path.exists(pids) and os.path.getsize(pids):
                 break
             time.sleep(0.05)
-        self.assertTrue(self.group_of(pids))
+        self.assertTrue(self.group_of(pids, until=bool))
         entry.send_signal(signal.SIGTERM)
         entry.communicate(timeout=30)
         self.assertEqual(entry.returncode, 128 + signal.SIGTERM)
-        self.assertEqual(self.group_of(pids), [])
+        self.assertEqual(self.group_of(pids, until=lambda found: not found), [])
         written = self.build.entry_of("sweep/x")
         self.assertIsNone(written["verdict"])
         self.assertEqual(written["signal"], signal.SIGTERM)
