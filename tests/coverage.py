@@ -335,8 +335,10 @@ def cover(args):
     if not instructions:
         raise Refused(f"no instruction of lroundf in {args.object}")
     at = {i.offset: i for i in instructions}
-    for i, following in zip(instructions, instructions[1:] + [None]):
-        i.size = (following.offset if following else size) - i.offset
+    # An instruction ends where the next one, the next data or the symbol begins.
+    ends = sorted({i.offset for i in instructions} | {a for a, _ in data} | {size})
+    for i in instructions:
+        i.size = next(e for e in ends if e > i.offset) - i.offset
         # A target inside lroundf; one outside is a relocation's, unknown here.
         m = re.fullmatch(r"([0-9a-f]+) <lroundf(\+0x[0-9a-f]+)?>", i.operands.split(",")[-1].strip())
         if m and i.base in ("b", "cbz", "cbnz"):
