@@ -508,18 +508,18 @@ class Report(unittest.TestCase):
                     "figures": {"instructions": 2, "padding": 0, "executed": 2, "directions": 2,
                                 "directions_seen": 2, "excused": 0}, "unmet": []}
         os.makedirs(os.path.join(b.proof, "coverage"))
-        with open(os.path.join(b.proof, "coverage", "lroundf.o.json"), "w") as f:
-            json.dump(coverage, f)
-        b.record()
-        page = read(os.path.join(b.root, "lroundf.proof.html"))
+
+        def report_with(coverage):
+            with open(os.path.join(b.proof, "coverage", "lroundf.o.json"), "w") as f:
+                json.dump(coverage, f)
+            b.record()
+            return read(os.path.join(b.root, "lroundf.proof.html"))
+
+        page = report_with(coverage)
         self.assertIn("branch: taken 6, not_taken 22", page)
         self.assertIn("8 adjusted", page)
         # Coverage of other bytes is not shown as this object's.
-        coverage["sha256"] = "0" * 64
-        with open(os.path.join(b.proof, "coverage", "lroundf.o.json"), "w") as f:
-            json.dump(coverage, f)
-        b.record()
-        page = read(os.path.join(b.root, "lroundf.proof.html"))
+        page = report_with(dict(coverage, sha256="0" * 64))
         self.assertNotIn("taken 6", page)
         self.assertIn("of other bytes", page)
 
