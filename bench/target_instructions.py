@@ -59,6 +59,44 @@ SP = re.compile(r"\bR13=([0-9a-f]+)")
 ONE_INSN_PER_TB = ("QEMU_ONE_INSN_PER_TB", "QEMU_SINGLESTEP")
 
 
+class Translations:
+    """The translated blocks of a qemu log (in_asm), the latest translation at each
+    address: how many instructions it holds (count) and its first instruction (first:
+    address, bytes as qemu groups them, mnemonic, operands)."""
+
+    def __init__(self):
+        self.count = {}
+        self.first = {}
+        self._block = None
+        self._instructions = {}
+
+    def read(self, line):
+        """Takes a line of the log: whether it was a translated block's."""
+        if line.startswith("IN:"):
+            self._block = None
+            return True
+        m = INSTRUCTION.match(line)
+        if not m:
+            return False
+        if self._block is None:
+            self._block = int(m.group(1), 16)
+            self.count[self._block] = 0
+            self.first[self._block] = (self._block, m.group(2), m.group(3), m.group(4).strip())
+            self._instructions.pop(self._block, None)
+        self.count[self._block] += 1
+        return True
+
+    def instruction(self, address):
+        """The first instruction of the block at address, for the timing tables; None if untranslated."""
+        if address not in self.first:
+            return None
+        if address not in self._instructions:
+            at, groups, mnemonic, operands = self.first[address]
+            self._instructions[address] = cores.Instruction(at, len(groups.replace(" ", "")) // 2, mnemonic,
+                                                            operands)
+        return self._instructions[address]
+
+
 FACTS_FORMAT = 1
 
 
@@ -132,26 +170,13 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, tables, one
         if run.returncode != 0:
             sys.exit(f"{emulator} {program} {klass}: exit status {run.returncode}: {run.stderr.strip()}")
         call = None
-        size = {}  # the instructions of the latest translation of the block at each address
-        first = {}  # and its first instruction
-        block = None
+        blocks = Translations()
         pending = None  # (instruction, category) executed last in the call, priced once its successor is known
         previous = None
         after_own = False  # whether the registers logged next show the effect of an own instruction
         with open(log) as trace:
             for line in trace:
-                if line.startswith("IN:"):
-                    block = None
-                    continue
-                m = INSTRUCTION.match(line)
-                if m:
-                    address = int(m.group(1), 16)
-                    if block is None:
-                        block = address
-                        size[block] = 0
-                        first[block] = cores.Instruction(address, len(m.group(2).replace(" ", "")) // 2,
-                                                         m.group(3), m.group(4).strip())
-                    size[block] += 1
+                if blocks.read(line):
                     continue
                 if call is not None and line.startswith("R12="):
                     sp = int(SP.search(line).group(1), 16)
@@ -166,15 +191,16 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, tables, one
                     continue
                 pc, symbol = int(m.group(1), 16), m.group(2)
                 after_own = False
-                if (call is not None or pc == entry) and size.get(pc) != 1:
+                if (call is not None or pc == entry) and blocks.count.get(pc) != 1:
                     sys.exit(f"{program}: refused: the traced block at {pc:#x} ({symbol or 'no symbol'}) holds "
-                             f"{size.get(pc, 'an unknown number of')} instructions, so the trace's lines are not "
+                             f"{blocks.count.get(pc, 'an unknown number of')} instructions, so the trace's lines are not "
                              f"instructions; the emulator did not run one instruction per translation block")
                 if call is not None and pending is not None:
                     done, category = pending
                     after_own = category == 0
+                    following = blocks.instruction(pc)
                     step = cores.Step(done, pc != done.address + done.size, previous, pc,
-                                      first[pc].size if pc in first else 0)
+                                      following.size if following else 0)
                     for core, table in tables.items():
                         if core in call.unpriced:
                             continue
@@ -202,7 +228,7 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, tables, one
                 else:
                     category = 1
                 call.counts[category] += 1
-                pending = (first[pc], category)
+                pending = (blocks.instruction(pc), category)
 
 
 def spread(values):

@@ -59,7 +59,6 @@ FORMAT = 1
 CLASSES = counter.CLASSES
 CALL = re.compile(r"^call 0x([0-9a-fA-F]{8}) (\w+)$")
 TRACE = counter.TRACE
-INSTRUCTION = counter.INSTRUCTION
 REGISTER = re.compile(r"\bR(\d\d)=([0-9a-f]{8})")
 S0 = re.compile(r"\bs00=([0-9a-f]{8})")  # of the fpu log, under the hard-float convention
 PSR = re.compile(r"\b(?:XPSR|CPSR|PSR)=([0-9a-f]{8})")
@@ -253,31 +252,22 @@ def steps_of(log, start, size):
     """Each traced instruction inside the range: (address, registers, PSR), and the bytes and text of the
     latest translation of each address's block, which must hold one instruction."""
     steps = []
-    blocks = {}  # address: (bytes, mnemonic, operands, count)
-    block = None
+    blocks = counter.Translations()
     step = None
     with open(log) as trace:
         for line in trace:
-            if line.startswith("IN:"):
-                block = None
-                continue
-            m = INSTRUCTION.match(line)
-            if m:
-                address = int(m.group(1), 16)
-                if block is None:
-                    block = address
-                    blocks[block] = [encoding(m.group(2)), m.group(3), m.group(4).strip(), 0]
-                blocks[block][3] += 1
+            if blocks.read(line):
                 continue
             m = TRACE.match(line)
             if m:
                 pc = int(m.group(1), 16)
                 step = None
                 if start <= pc < start + size:
-                    if blocks.get(pc, [0, 0, 0, 0])[3] != 1:
-                        raise Refused(f"the traced block at {pc:#x} holds {blocks.get(pc, [0, 0, 0, '?'])[3]} "
+                    if blocks.count.get(pc) != 1:
+                        raise Refused(f"the traced block at {pc:#x} holds {blocks.count.get(pc, '?')} "
                                       f"instructions: the emulator did not run one instruction per block")
-                    step = [pc, {}, None, blocks[pc]]
+                    _, groups, mnemonic, operands = blocks.first[pc]
+                    step = [pc, {}, None, [encoding(groups), mnemonic, operands, 1]]
                     steps.append(step)
                 continue
             if step is not None:
