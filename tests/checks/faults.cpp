@@ -33,16 +33,13 @@ std::string written;
 void keep(const char* text) { written += text; }
 void put(const char* text) { std::fputs(text, stdout); }
 
-std::string hex(std::uint32_t w) {
-  char text[11];
-  std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(w));
-  return text;
-}
+std::string hex(std::uint32_t w) { return (text::Line() << text::Hex{w}).text(); }
 
 // What the sweep says of the word.
 std::string named(std::uint32_t w) {
   const long right = reference::rounded<long>(w);
-  return "to_nearest: lroundf(" + hex(w) + ") = " + std::to_string(right + 1) + ", expected " + std::to_string(right);
+  return (text::Line() << "to_nearest: lroundf(" << text::Hex{w} << ") = " << right + 1 << ", expected " << right)
+      .text();
 }
 
 struct Case {
