@@ -10,7 +10,16 @@
 __gnu_mcount_nc:
         mov     ip, lr
         pop     {lr}
+#if __ARM_ARCH_PROFILE == 'M'
+        @ M-profile code is all Thumb, and a mov to pc is a plain branch.  A bx
+        @ may also be an exception return, or on a core with the Security
+        @ Extension a secure function's: qemu checks every one for that, leaving
+        @ its translated code, which made the hook a sweep's dearest part on
+        @ the Cortex-M33 and M55.
+        mov     pc, ip
+#else
         bx      ip
+#endif
         .size   __gnu_mcount_nc, . - __gnu_mcount_nc
 
         .section .note.GNU-stack, "", %progbits
