@@ -48,7 +48,6 @@ sys.dont_write_bytecode = True  # the source tree stays clean
 import cores  # noqa: E402
 import datasheet  # noqa: E402
 
-CLASSES = ("small", "adjusted", "integral", "saturated")
 TRACE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/[0-9a-f]+/[0-9a-f]+\] ?(\S*)")
 # An instruction of a translated block: address, its bytes as qemu groups them, mnemonic, operands.
 INSTRUCTION = re.compile(r"^0x([0-9a-f]+):\s+([0-9a-f]{8}|[0-9a-f]{4} [0-9a-f]{4}|[0-9a-f]{4})\s{2,}(\S+)(.*)$")
@@ -97,7 +96,7 @@ class Translations:
         return self._instructions[address]
 
 
-FACTS_FORMAT = 1
+FACTS_FORMAT = 2
 
 
 def facts_of(path):
@@ -107,6 +106,11 @@ def facts_of(path):
     if facts.get("format") != FACTS_FORMAT:
         sys.exit(f"{path}: facts of format {facts.get('format')}, and this counter reads format {FACTS_FORMAT}")
     return facts
+
+
+def classes_of(facts):
+    """The classes' names in their order, as the target's facts give them."""
+    return [c["name"] for c in facts["classes"]]
 
 
 def libgcc_symbols(facts):
@@ -520,7 +524,8 @@ def count(args):
                 return "skipped", skipped, None
     # Every class is measured before a figure is printed.
     measured = {}
-    for klass in CLASSES:
+    classes = classes_of(facts)
+    for klass in classes:
         rows = list(calls(args.emulator, args.program, klass, entry, runtime, instrumentation, tables,
                           not args.whole_blocks))
         if not rows:
@@ -594,7 +599,7 @@ def count(args):
         over = []
         for c, lines in budgets.items():
             for figure, limits in lines.items():
-                for klass, limit in zip(CLASSES, limits):
+                for klass, limit in zip(classes, limits):
                     rows = measured[klass]
                     if figure == "own-instructions":
                         value = max(r.counts[0] for r in rows)

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Asking the compiler, with the build's own flags, what it targets
-# (cmake/Target.cmake asks, once, and hands the answers on as lroundf_*).
+# (cmake/Target.cmake asks, once, and hands the answers on as lroundf_*), and
+# how it lays out the input's classes (cmake/Facts.cmake asks, last).
 
 # lroundf_predefined(<lang>): what the compiler of <lang> predefines with the
 # build's flags for it, as <lang>_macros, and those flags as <lang>_flags.
@@ -53,6 +54,26 @@ function(lroundf_ask_compiler)
   set(lroundf_macro_architecture "${architecture}" PARENT_SCOPE)
   set(lroundf_compiler_flags ${CXX_flags} PARENT_SCOPE)
   set(lroundf_triple ${triple} PARENT_SCOPE)
+endfunction()
+
+# The classes of the input as the build's compiler lays them out, asked of
+# cmake/classes.cpp compiled with the build's flags: lroundf_classes, their
+# NAME=WORD items in order, each WORD the word of |x| the class begins at.
+function(lroundf_ask_classes)
+  set(object ${PROJECT_BINARY_DIR}/CMakeFiles/lroundf_classes.o)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${lroundf_compiler_flags} -std=c++20 -I${PROJECT_SOURCE_DIR}/src
+                          -c ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/classes.cpp -o ${object}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(rc)
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} cannot compile cmake/classes.cpp with the build's flags: ${out}")
+  endif()
+  file(STRINGS ${object} lines REGEX "lroundf classes:")
+  if(NOT lines MATCHES "lroundf classes:(( [a-z]+=0x[0-9a-f]+)+)")
+    message(FATAL_ERROR "${object} holds no line of the classes")
+  endif()
+  string(STRIP "${CMAKE_MATCH_1}" classes)
+  string(REPLACE " " ";" classes "${classes}")
+  set(lroundf_classes ${classes} PARENT_SCOPE)
 endfunction()
 
 # The module is C++ and takes the C++ flags alone.  A toolchain that gives the

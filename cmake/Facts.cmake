@@ -1,14 +1,17 @@
 # SPDX-License-Identifier: MIT
 # The one file of the target's facts, build/<preset>/lroundf.target.json,
 # read by the proof record and the bench.  Its values are those
-# cmake/Target.cmake and cmake/Module.cmake found, read and not found again.
+# cmake/Target.cmake and cmake/Module.cmake found, read and not found again,
+# and the classes, asked last (cmake/Compiler.cmake): they compile a source
+# with the build's headers, which a failed probe of clang's link is the
+# better message for.
 # Its readers hold to its keys and their types: "format" changes when they do.
 
 include(${CMAKE_CURRENT_LIST_DIR}/Json.cmake)
 
 function(lroundf_write_facts file)
   set(json "{}")
-  string(JSON json SET "${json}" format 1)
+  string(JSON json SET "${json}" format 2)
   # key:variable, a list's key marked []: a JSON array of strings.
   foreach(pair triple:lroundf_triple gnu_triple:lroundf_gnu_triple compiler:lroundf_compiler
                cxx:CMAKE_CXX_COMPILER cxx_id:CMAKE_CXX_COMPILER_ID cxx_version:CMAKE_CXX_COMPILER_VERSION
@@ -31,6 +34,16 @@ function(lroundf_write_facts file)
     string(JSON json SET "${json}" ${key} "${value}")
   endforeach()
   string(JSON json SET "${json}" long_bits ${lroundf_long_bits})
+  # The classes in order, each with the word of |x| it begins at.
+  string(JSON json SET "${json}" classes "[]")
+  set(i 0)
+  foreach(class IN LISTS lroundf_classes)
+    string(REPLACE "=" ";" class "${class}")
+    list(GET class 0 name)
+    list(GET class 1 from)
+    string(JSON json SET "${json}" classes ${i} "{\"name\": \"${name}\", \"from\": \"${from}\"}")
+    math(EXPR i "${i} + 1")
+  endforeach()
   lroundf_json_bool(value "${lroundf_bare_metal}")
   string(JSON json SET "${json}" bare_metal ${value})
   lroundf_json_bool(value "${LROUNDF_PROFILE}")
@@ -48,4 +61,5 @@ function(lroundf_write_facts file)
   # Written only when it differs, so that what depends on it is not rerun.
   file(CONFIGURE OUTPUT ${file} CONTENT "@json@\n" @ONLY)
 endfunction()
+lroundf_ask_classes()
 lroundf_write_facts(${PROJECT_BINARY_DIR}/lroundf.target.json)

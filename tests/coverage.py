@@ -56,7 +56,6 @@ import cores  # noqa: E402
 import target_instructions as counter  # noqa: E402
 
 FORMAT = 1
-CLASSES = counter.CLASSES
 CALL = re.compile(r"^call 0x([0-9a-fA-F]{8}) (\w+)$")
 TRACE = counter.TRACE
 REGISTER = re.compile(r"\bR(\d\d)=([0-9a-f]{8})")
@@ -118,7 +117,7 @@ class Instruction:
         self.target = None  # a branch's offset, where the disassembly names it
         self.size = None
         self.padding = False
-        self.executed = dict.fromkeys(CLASSES, 0)
+        self.executed = {}  # calls by class
         self.cycles = 0
         self.kind = self.kind_of()
         self.directions = dict.fromkeys(DIRECTIONS[self.kind], 0) if self.kind else None
@@ -230,7 +229,7 @@ def encoding(groups):
     return b"".join(bytes.fromhex(g)[::-1] for g in groups.split())
 
 
-def table_calls(emulator, program, start, size, log, hard_float):
+def table_calls(emulator, program, start, size, log, hard_float, classes):
     """Runs `table calls` under the trace; returns the words and classes the program printed."""
     env = {k: v for k, v in os.environ.items() if k not in counter.ONE_INSN_PER_TB}
     env.update(dict.fromkeys(counter.ONE_INSN_PER_TB, "1"))
@@ -243,8 +242,8 @@ def table_calls(emulator, program, start, size, log, hard_float):
         raise Refused(f"{' '.join(emulator)} {program} table calls: exit status {done.returncode}: "
                       + "\n".join(lines[-5:] + done.stderr.strip().splitlines()[-5:]))
     calls = [(int(m.group(1), 16), m.group(2)) for m in map(CALL.match, lines) if m]
-    if not calls or any(c not in CLASSES for _, c in calls):
-        raise Refused(f"{program} table calls printed no calls with a class of {', '.join(CLASSES)}")
+    if not calls or any(c not in classes for _, c in calls):
+        raise Refused(f"{program} table calls printed no calls with a class of {', '.join(classes)}")
     return calls
 
 
@@ -310,6 +309,7 @@ def mnemonic_matches(named, mnemonic):
 
 def cover(args):
     facts = counter.facts_of(args.facts)
+    classes = counter.classes_of(facts)
     tools = facts["tools"]
     target = (args.compiler or facts["compiler"], *counter.target_of(facts)[1:])
     start_in_object, size = symbol_of(tools, args.object)
@@ -341,14 +341,16 @@ def cover(args):
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "trace")
         hard_float = facts["float_abi"] == "hard"
-        calls = table_calls(args.emulator, args.program, address, size, log, hard_float)
+        calls = table_calls(args.emulator, args.program, address, size, log, hard_float, classes)
         steps = steps_of(log, address, size)
     table = cores.CORES.get(target[1])
 
     entries = [s for s in steps if s[0] == address]
     if len(entries) != len(calls):
         raise Refused(f"the program printed {len(calls)} calls and the trace enters lroundf {len(entries)} times")
-    counts = dict.fromkeys(CLASSES, 0)
+    counts = dict.fromkeys(classes, 0)
+    for i in instructions:
+        i.executed = dict.fromkeys(classes, 0)
     klass = None
     n = -1
     previous = None
@@ -473,11 +475,11 @@ def cover(args):
         f.write("\n")
 
     print(f"lroundf in {args.object} ({' '.join(target)}), {size} bytes, at {address:#x} in {args.program}")
-    print(f"calls: " + ", ".join(f"{counts[c]} {c}" for c in CLASSES))
+    print(f"calls: " + ", ".join(f"{counts[c]} {c}" for c in classes))
     for i in instructions:
         seen = " ".join(f"{d} {n}" for d, n in (i.directions or {}).items())
         ran = "padding" if i.padding and not any(i.executed.values()) else \
-            "/".join(str(i.executed[c]) for c in CLASSES)
+            "/".join(str(i.executed[c]) for c in classes)
         print(f"  {i.offset:4x}: {i.text:<40} {i.line:<20} {ran:<14} {seen}"
               + (f" (excused: {i.excused})" if i.excused else ""))
     for u in unmet:

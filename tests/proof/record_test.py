@@ -53,7 +53,7 @@ class Build:
             f.write(b"the module's bytes")
         with open(self.program, "wb") as f:
             f.write(b"a program")
-        facts = {"format": 1, "triple": "test-triple", "compiler": "gcc", "cxx": sys.executable, "emulator": [],
+        facts = {"format": 2, "triple": "test-triple", "compiler": "gcc", "cxx": sys.executable, "emulator": [],
                  "board": "", "tools": {"readelf": ""}, "runtime_calls": [], "libgcc": "", "module": self.module,
                  "compile_record": os.path.join(root, "lroundf.compile"), "source_dir": root, "binary_dir": root,
                  "cmake": "", "ctest": "", **facts_given}
@@ -337,6 +337,11 @@ def sweep_line(mode, first, last, verdict="passed", classes="every", reason=None
                        classes=classes, words=words)
 
 
+# The classes as a target with a 32-bit long lays them out, in its facts.
+CLASSES_32 = [{"name": "small", "from": "0x00000000"}, {"name": "adjusted", "from": "0x3f000000"},
+              {"name": "integral", "from": "0x4b000000"}, {"name": "saturated", "from": "0x4f000000"}]
+
+
 class Promises(unittest.TestCase):
     """The verdict of each promise of the manual page, by the rules over the
     entries' scope, and verify --require."""
@@ -345,6 +350,7 @@ class Promises(unittest.TestCase):
         self.tmp = tempfile.TemporaryDirectory()
         self.addCleanup(self.tmp.cleanup)
         facts.setdefault("long_bits", 32)
+        facts.setdefault("classes", CLASSES_32)
         facts.setdefault("profile", True)
         facts.setdefault("runtime_calls", ["__aeabi_f2d", "__aeabi_dadd", "__aeabi_d2f"])
         b = Build(self.tmp.name, tests, **facts)
@@ -436,6 +442,19 @@ class Promises(unittest.TestCase):
             with self.subTest(ident):
                 self.assertEqual(promises[ident]["verdict"], "not-shown")
                 self.assertIn("no check", promises[ident]["reason"])
+
+    def test_no_class_words_where_the_target_names_none(self):
+        b = self.build(CHECKS + SWEEP_TESTS, classes=[])
+        self.run_checks(b)
+        for i, test in enumerate(SWEEP_TESTS):
+            b.quick_entry(test, *echo(sweep_line("to_nearest", i << 28, (i + 1 << 28) - 1)))
+        promises = self.promises(b)
+        for ident, klass in (("R-SMALL", "small"), ("R-SATURATED", "saturated"), ("R-MODES", "adjusted")):
+            with self.subTest(ident):
+                self.assertEqual(promises[ident]["verdict"], "not-shown")
+                self.assertIn(f"names no {klass} class", promises[ident]["reason"])
+        # Every word needs no class's words.
+        self.assertEqual(promises["R-EVERY-WORD"]["verdict"], "shown")
 
     def test_not_applicable_by_a_check_or_declared(self):
         b = self.build(CHECKS, profile=False, runtime_calls=[])
