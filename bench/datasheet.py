@@ -17,7 +17,7 @@ Backticks are a document's own and are not compared.
 A document with marks also says which compilers its figures are of, by
 major version, in one line `<!-- counted with: gcc 12; clang 14 -->` (or
 `.\\" counted with: ...`): another release of a compiler compiles other
-code, so a build made by one is not compared with it (toolchain_of).
+code, so a build made by one is not compared with it (Document.toolchain).
 """
 import re
 from dataclasses import dataclass, field
@@ -63,15 +63,35 @@ def target_key(text, path, number):
     return fields
 
 
-def blocks_of(path):
-    """The marked blocks of a document."""
+@dataclass
+class Document:
+    blocks: list  # its marked blocks
+    toolchain: dict  # {compiler: major version} its figures are of
+
+
+def read(path):
+    """A document's marked blocks and the compilers its figures are of, in one
+    pass; ValueError where a document with marks says none, or says it twice."""
     with open(path) as f:
         lines = f.read().splitlines()
     found = []
+    stated = None
     section = "top"
     block = None
     table = None
     for number, line in enumerate(lines, 1):
+        w = WITH.match(line)
+        if w:
+            if stated is not None:
+                raise ValueError(f"{path}:{number}: a second 'counted with' line")
+            stated = {}
+            for item in w.group(1).split(";"):
+                fields = item.split()
+                if len(fields) != 2 or not fields[1].isdigit():
+                    raise ValueError(f"{path}:{number}: 'counted with' names a compiler and its major "
+                                     f"version, as gcc 12, not '{item.strip()}'")
+                stated[fields[0]] = int(fields[1])
+            continue
         m = MARK.match(line)
         heading = HEADING.match(line)
         if m or heading:
@@ -107,7 +127,15 @@ def blocks_of(path):
             block.tables.append(table)
         elif not re.fullmatch(r"[|:\- ]+", line.strip()):
             table.rows.append((number, cells(line)))
-    return found
+    if found and stated is None:
+        raise ValueError(f"{path}: marks figures but not which compilers they are of "
+                         f"(<!-- counted with: gcc 12; clang 14 -->)")
+    return Document(found, stated or {})
+
+
+def blocks_of(path):
+    """The marked blocks of a document."""
+    return read(path).blocks
 
 
 def compare_table(block, table, what, measured, unmeasured=()):
@@ -142,30 +170,3 @@ def compare_table(block, table, what, measured, unmeasured=()):
             differences.append(f"{block.where(table.line)}: {what}: no row {label}, which the count has: "
                                f"| {' | '.join(by_label[label])} |")
     return differences, left
-
-
-def toolchain_of(path):
-    """{compiler: major version} that a document's figures are of; ValueError where a
-    document with marks says none, or says it twice."""
-    with open(path) as f:
-        lines = f.read().splitlines()
-    stated = None
-    marked = False
-    for number, line in enumerate(lines, 1):
-        m = WITH.match(line)
-        if m:
-            if stated is not None:
-                raise ValueError(f"{path}:{number}: a second 'counted with' line")
-            stated = {}
-            for item in m.group(1).split(";"):
-                fields = item.split()
-                if len(fields) != 2 or not fields[1].isdigit():
-                    raise ValueError(f"{path}:{number}: 'counted with' names a compiler and its major "
-                                     f"version, as gcc 12, not '{item.strip()}'")
-                stated[fields[0]] = int(fields[1])
-        elif MARK.match(line):
-            marked = True
-    if marked and stated is None:
-        raise ValueError(f"{path}: marks figures but not which compilers they are of "
-                         f"(<!-- counted with: gcc 12; clang 14 -->)")
-    return stated or {}

@@ -396,8 +396,8 @@ def check_documents(args, facts, targets, core, counted, objects, compilers):
     by_header = {h: k for k, h in HEADERS.items()}
     for path in args.datasheet:
         try:
-            blocks = datasheet.blocks_of(path)
-            stated = datasheet.toolchain_of(path)
+            document = datasheet.read(path)
+            blocks, stated = document.blocks, document.toolchain
         except (OSError, ValueError) as e:
             sys.exit(f"--datasheet: {e}")
         other = {name: sorted(compilers[name]) for name, major in stated.items()
