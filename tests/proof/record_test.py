@@ -520,10 +520,10 @@ class Report(unittest.TestCase):
                     "instructions": [
                         {"offset": 0, "text": "cmp r2, #125", "padding": False, "executed":
                             {"small": 6, "adjusted": 8, "integral": 4, "saturated": 10},
-                         "kind": None, "directions": None, "excused": None, "cycles": 1},
+                         "kind": None, "directions": None, "excused": None, "cycles": 28},
                         {"offset": 2, "text": "bls.n 3a <lroundf+0x3a>", "padding": False, "executed":
                             {"small": 6, "adjusted": 8, "integral": 4, "saturated": 10}, "kind": "branch",
-                         "directions": {"taken": 6, "not_taken": 22}, "excused": None, "cycles": 3}],
+                         "directions": {"taken": 6, "not_taken": 22}, "excused": None, "cycles": 40}],
                     "figures": {"instructions": 2, "padding": 0, "executed": 2, "directions": 2,
                                 "directions_seen": 2, "excused": 0}, "unmet": []}
         os.makedirs(os.path.join(b.proof, "coverage"))
@@ -537,6 +537,9 @@ class Report(unittest.TestCase):
         page = report_with(coverage)
         self.assertIn("branch: taken 6, not_taken 22", page)
         self.assertIn("8 adjusted", page)
+        # Cycles of one run: the file's are of all 28.
+        self.assertIn("<td>1</td></tr>", page)
+        self.assertIn("<td>1.43</td></tr>", page)
         # Coverage of other bytes is not shown as this object's.
         page = report_with(dict(coverage, sha256="0" * 64))
         self.assertNotIn("taken 6", page)
