@@ -61,7 +61,8 @@ endfunction()
 # NAME=WORD items in order, each WORD the word of |x| the class begins at.
 function(lroundf_ask_classes)
   set(object ${PROJECT_BINARY_DIR}/CMakeFiles/lroundf_classes.o)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${lroundf_compiler_flags} -std=c++20 -I${PROJECT_SOURCE_DIR}/src
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${lroundf_compiler_flags} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}
+                          -I${PROJECT_SOURCE_DIR}/src
                           -c ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/classes.cpp -o ${object}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(rc)

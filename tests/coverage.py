@@ -266,7 +266,7 @@ def steps_of(log, start, size):
                         raise Refused(f"the traced block at {pc:#x} holds {blocks.count.get(pc, '?')} "
                                       f"instructions: the emulator did not run one instruction per block")
                     _, groups, mnemonic, operands = blocks.first[pc]
-                    step = [pc, {}, None, [encoding(groups), mnemonic, operands, 1]]
+                    step = [pc, {}, None, (encoding(groups), mnemonic, operands)]
                     steps.append(step)
                 continue
             if step is not None:

@@ -12,10 +12,10 @@ __gnu_mcount_nc:
         pop     {lr}
 #if __ARM_ARCH_PROFILE == 'M'
         @ M-profile code is all Thumb, and a mov to pc is a plain branch.  A bx
-        @ may also be an exception return, or on a core with the Security
-        @ Extension a secure function's: qemu checks every one for that, leaving
-        @ its translated code, which made the hook a sweep's dearest part on
-        @ the Cortex-M33 and M55.
+        @ may be an exception return, and on a core with the Security Extension
+        @ a secure function's too: there qemu leaves its translated code at
+        @ every bx to check, which made the hook a sweep's dearest part on the
+        @ Cortex-M33 and M55.
         mov     pc, ip
 #else
         bx      ip
