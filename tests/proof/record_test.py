@@ -455,6 +455,15 @@ class Promises(unittest.TestCase):
                 self.assertIn(f"names no {klass} class", promises[ident]["reason"])
         # Every word needs no class's words.
         self.assertEqual(promises["R-EVERY-WORD"]["verdict"], "shown")
+        # Classes out of order would make one of no word, which no sweep need cover.
+        disordered = [dict(c) for c in CLASSES_32]
+        disordered[1]["from"], disordered[2]["from"] = disordered[2]["from"], disordered[1]["from"]
+        b = self.build(CHECKS + SWEEP_TESTS, classes=disordered)
+        self.run_checks(b)
+        for i, test in enumerate(SWEEP_TESTS):
+            if i & 7 not in (3, 4):  # none of the adjusted class's words
+                b.quick_entry(test, *echo(sweep_line("to_nearest", i << 28, (i + 1 << 28) - 1)))
+        self.assertEqual(self.promises(b)["R-ADJUSTED"]["verdict"], "not-shown")
 
     def test_not_applicable_by_a_check_or_declared(self):
         b = self.build(CHECKS, profile=False, runtime_calls=[])
