@@ -10,7 +10,13 @@ set(lroundf_object_dir ${CMAKE_INSTALL_LIBDIR}/lroundf)
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/lroundf.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS lroundf EXPORT lroundfTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${lroundf_module} DESTINATION ${lroundf_object_dir})
+# The module as the programs linked it, the bytes the proof record is of;
+# the build's copy, build/lroundf.o, is put back to them by every build, but a
+# file put in its place since is never what is shipped.
+install(FILES $<TARGET_OBJECTS:lroundf_object> DESTINATION ${lroundf_object_dir} RENAME lroundf.o)
+# The record's checker, one file that runs with Python 3 alone, so that
+# whoever is handed an install can check it.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/verify DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME lroundf-verify)
 install(FILES ${PROJECT_SOURCE_DIR}/man/lroundf.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
 install(EXPORT lroundfTargets NAMESPACE lroundf:: DESTINATION ${lroundf_cmake_dir})
@@ -28,8 +34,9 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/lroundf.pc.in ${PROJECT_BINARY_DIR}/l
 install(FILES ${PROJECT_BINARY_DIR}/lroundf.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The proof record of the last whole test run, beside the module, when it is
-# of this module and scripts/verify passes the module against it; a partial
-# run's record (lroundf.proof.partial.json) stays in the build.
+# of these bytes and verify passes them against it; a run with a failure, or a
+# partial run (lroundf.proof.partial.json, which stays in the build), has its
+# record refused, and the install says which run and why.
 set(python python3)
 if(Python3_EXECUTABLE)
   set(python ${Python3_EXECUTABLE})
@@ -37,22 +44,28 @@ endif()
 install(CODE "
   set(record [==[${PROJECT_BINARY_DIR}/lroundf.proof]==])
   set(destination \"\${CMAKE_INSTALL_PREFIX}/${lroundf_object_dir}\")
+  function(lroundf_verdict var file)
+    execute_process(COMMAND [==[${python}]==] [==[${PROJECT_SOURCE_DIR}/scripts/verify]==] \${ARGN}
+                            [==[$<TARGET_OBJECTS:lroundf_object>]==] \${file}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    string(STRIP \"\${out}\" out)
+    string(REGEX REPLACE \".*\n\" \"\" verdict \"\${out}\")
+    set(\${var} \"\${verdict}\" PARENT_SCOPE)
+    set(\${var}_status \"\${status}\" PARENT_SCOPE)
+  endfunction()
   if(EXISTS \${record}.partial.json)
-    message(STATUS \"lroundf: \${record}.partial.json, the record of a partial run, is not installed\")
+    lroundf_verdict(partial \${record}.partial.json)
+    message(STATUS \"lroundf: \${record}.partial.json, the record of a partial run, is not installed: \${partial}\")
   endif()
   if(NOT EXISTS \${record}.json)
     message(STATUS \"lroundf: no proof record of a whole test run, \${record}.json, so none is installed \"
                    \"beside the module\")
   else()
-    execute_process(COMMAND [==[${python}]==] [==[${PROJECT_SOURCE_DIR}/scripts/verify]==] --whole
-                            [==[${lroundf_module}]==] \${record}.json
-                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    string(STRIP \"\${out}\" out)
-    string(REGEX REPLACE \".*\n\" \"\" verdict \"\${out}\")
-    if(status EQUAL 0)
-      message(STATUS \"lroundf: installing \${record}.json, the record of a whole run: \${verdict}\")
+    lroundf_verdict(whole \${record}.json --whole)
+    if(whole_status EQUAL 0)
+      message(STATUS \"lroundf: installing \${record}.json, the record of a whole run: \${whole}\")
       file(INSTALL \${record}.json \${record}.txt DESTINATION \${destination})
     else()
-      message(STATUS \"lroundf: \${record}.json is not installed: \${verdict}\")
+      message(STATUS \"lroundf: \${record}.json is not installed: \${whole}\")
     endif()
   endif()")

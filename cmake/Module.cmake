@@ -105,10 +105,14 @@ endfunction()
 
 # lroundf_copy_object(<target> <object> <file>): <object> copied to <file>, built by
 # <target>_file, whatever the generator's layout and the target's suffix.
+# Every build compares the two and copies again where they differ, so that
+# a file put in the copy's place is never what the build leaves there: the
+# programs link <object>, and the copy must be those bytes.
 function(lroundf_copy_object target object file)
   add_custom_command(OUTPUT ${file} COMMAND ${CMAKE_COMMAND} -E copy ${object} ${file}
                      DEPENDS $<TARGET_OBJECTS:${target}> VERBATIM)
-  add_custom_target(${target}_file ALL DEPENDS ${file})
+  add_custom_target(${target}_file ALL COMMAND ${CMAKE_COMMAND} -E copy_if_different ${object} ${file}
+                    DEPENDS ${file} VERBATIM)
   add_dependencies(${target}_file ${target})
 endfunction()
 
@@ -185,7 +189,10 @@ function(lroundf_variant key)
       set(profile ${own_profile})
     endif()
     set(source ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
-    set(flags ${arg_FLAGS} -std=c++20 ${arg_OPT} ${lroundf_arithmetic_flags} ${lroundf_code_flags}
+    # -g as the shipped module's RelWithDebInfo has it: the coverage and its
+    # excuses read each object's source lines, and debug information leaves
+    # the code as it is.
+    set(flags ${arg_FLAGS} -std=c++20 ${arg_OPT} -g ${lroundf_arithmetic_flags} ${lroundf_code_flags}
               ${own_code} ${profile} ${lroundf_warning_flags} ${own_arithmetic} ${lroundf_prefix_map_flags}
               -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src)
     add_custom_command(OUTPUT ${out}

@@ -132,6 +132,16 @@ function(lroundf_tests_below var dir)
   set(${var} "${list}" PARENT_SCOPE)
 endfunction()
 
+# lroundf_declare_sweep(<test> <mode> <first> <last> [<scope>...]): the words a
+# sweep test was registered to check, which verify holds its entry's range
+# and count to.
+function(lroundf_declare_sweep test mode first last)
+  lroundf_json_string(quoted_mode "${mode}")
+  lroundf_json_array(scope ${ARGN})
+  set_property(GLOBAL PROPERTY LROUNDF_DECLARED_SWEEP_${test}
+               "{\"mode\": ${quoted_mode}, \"first\": \"${first}\", \"last\": \"${last}\", \"scope\": ${scope}}")
+endfunction()
+
 # At the end of configure: every test has said what it proves something of,
 # and the record's program is told which tests and objects the build has
 # (proof/tests.json), generator expressions evaluated.
@@ -148,6 +158,10 @@ function(lroundf_write_test_manifest)
       continue()
     endif()
     get_property(entry GLOBAL PROPERTY LROUNDF_DECLARED_TEST_${test})
+    get_property(sweep GLOBAL PROPERTY LROUNDF_DECLARED_SWEEP_${test})
+    if(sweep)
+      string(JSON entry SET "${entry}" sweep "${sweep}")
+    endif()
     string(JSON json SET "${json}" tests ${i} "${entry}")
     math(EXPR i "${i} + 1")
   endforeach()
@@ -159,7 +173,7 @@ function(lroundf_write_test_manifest)
   get_property(objects GLOBAL PROPERTY LROUNDF_OBJECTS)
   foreach(key IN LISTS objects)
     set(object "{}")
-    foreach(field FILE RECORD)
+    foreach(field FILE LINKED RECORD)
       get_property(value GLOBAL PROPERTY LROUNDF_OBJECT_${key}_${field})
       string(TOLOWER ${field} name)
       lroundf_json_string(quoted "${value}")

@@ -118,6 +118,7 @@ function(lroundf_checks)
       set(test ${p}sweep/${mode}/0x${digit}0000000)
       lroundf_check(${test} ${o} exhaustive ${lroundf_sweep_timeout}
                     ${arg_PROGRAM} sweep ${mode} 0x${digit}0000000 0x${digit}fffffff ${scope})
+      lroundf_declare_sweep(${test} ${mode} 0x${digit}0000000 0x${digit}fffffff ${scope})
       if(TEST ${test})
         set_tests_properties(${test} PROPERTIES COST ${cost})
       endif()

@@ -34,9 +34,10 @@ def quietly(call, *args):
         sys.stdout, sys.stderr = saved
 
 
-def result_line(verdict, reason=None, mode=None, first=None, last=None, classes=None, words=0, notes=None):
+def result_line(verdict, reason=None, mode=None, first=None, last=None, classes=None, words=0, notes=None,
+                applies=True):
     return json.dumps({"verdict": verdict, "reason": reason, "mode": mode, "first": first, "last": last,
-                       "classes": classes, "words": words, "notes": notes})
+                       "classes": classes, "words": words, "applies": applies, "notes": notes})
 
 
 class Build:
@@ -61,9 +62,9 @@ class Build:
             json.dump(facts, f)
         with open(os.path.join(self.proof, "tests.json"), "w") as f:
             # A test named with a leading "/" proves nothing of an object.
-            json.dump({"tests": [{"name": t.lstrip("/"), "object": None if t.startswith("/") else "lroundf.o",
-                                  "recorded": True, "labels": ["quick"]} for t in tests],
-                       "objects": {"lroundf.o": {"file": self.module, "compiler": "", "depfile": "", "flags": []}}},
+            json.dump({"tests": [dict({"name": t.lstrip("/"), "object": None if t.startswith("/") else "lroundf.o",
+                                       "recorded": True, "labels": ["quick"]}, **registered(t)) for t in tests],
+                       "objects": {"lroundf.o": {"file": self.module, "linked": self.module, "record": ""}}},
                       f)
 
     def start(self):
@@ -89,6 +90,20 @@ class Build:
     def entry_of(self, test):
         with open(os.path.join(self.proof, "entries", test.replace("/", "%") + ".json")) as f:
             return json.load(f)
+
+
+def registered(test):
+    """The sweep a fixture's test was registered as, by its name:
+    sweep/MODE/FIRST, the 2^28 words from FIRST over every class, and
+    directed/MODE, every word's adjusted class."""
+    parts = test.split("/")
+    if parts[0] == "sweep":
+        first = int(parts[2], 16)
+        return {"sweep": {"mode": parts[1], "first": f"0x{first:08x}", "last": f"0x{first + (1 << 28) - 1:08x}",
+                          "scope": []}}
+    if parts[0] == "directed":
+        return {"sweep": {"mode": parts[1], "first": "0x00000000", "last": "0xffffffff", "scope": ["adjusted"]}}
+    return {}
 
 
 def read(path):
@@ -136,6 +151,20 @@ class Entries(unittest.TestCase):
         entry = self.build.entry_of("changes")
         self.assertEqual(entry["object_sha256"], hashlib.sha256(b"the module's bytes").hexdigest())
         self.assertEqual(entry["program_sha256"], hashlib.sha256(b"a program").hexdigest())
+
+    def test_a_shipped_file_that_is_not_the_linked_one_gets_no_verdict(self):
+        linked = os.path.join(self.tmp.name, "linked.o")
+        with open(linked, "wb") as f:
+            f.write(b"the linked bytes")
+        run = subprocess.run([sys.executable, VERIFY, "--entry", self.build.proof, "table", "--object",
+                              self.build.module, "--linked", linked, "--", *echo("ran")], capture_output=True, text=True)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertNotIn("ran", run.stdout.replace("verify:", ""))
+        entry = self.build.entry_of("table")
+        self.assertIsNone(entry["verdict"])
+        self.assertEqual(entry["object_sha256"], hashlib.sha256(b"the linked bytes").hexdigest())
+        for digest in (entry["object_sha256"], hashlib.sha256(b"the module's bytes").hexdigest()):
+            self.assertIn(digest, entry["reason"])
 
     def test_a_program_older_than_its_object_fails(self):
         os.utime(self.build.program, (time.time() - 100, time.time() - 100))
@@ -282,9 +311,10 @@ class Records(unittest.TestCase):
 
         def unfinished(obj):
             obj["entries"][1].update(verdict=None, signal=15)
-        cases = [(failed, "1 failed"), (no_verdict, "lacks its test or its verdict"),
-                 (no_entries, "registered tests with no entry"), (no_registered, "no registered tests"),
-                 (other_bytes, "other bytes"), (unfinished, "1 with no verdict")]
+        cases = [(failed, "sweep/to_nearest/0x20000000 failed (of lroundf.o)"),
+                 (no_verdict, "lacks its test or its verdict"),
+                 (no_entries, "no entry of the record ran"), (no_registered, "no entry of the record ran"),
+                 (other_bytes, "other bytes"), (unfinished, "sweep/to_nearest/0x00000000 gave no verdict")]
         for edit, why in cases:
             with self.subTest(edit.__name__):
                 self.refused(self.edited(record, edit), why)
@@ -299,15 +329,87 @@ class Records(unittest.TestCase):
         self.build.quick_entry("table", *echo(result_line("failed", reason="1 wrong")), )
         self.sweep()
         self.build.record()
-        self.refused(os.path.join(self.tmp.name, "lroundf.proof.json"), "1 failed")
+        self.refused(os.path.join(self.tmp.name, "lroundf.proof.json"), "failed: table failed (of lroundf.o)")
+
+    def test_a_failure_of_no_object_fails_the_run(self):
+        self.tmp.cleanup()
+        self.tmp = tempfile.TemporaryDirectory()
+        self.build = Build(self.tmp.name, ["table", "/header"] + SWEEP_TESTS)
+        self.build.start()
+        self.build.quick_entry("header", *echo(result_line("failed", reason="the C declaration")))
+        record = self.whole()
+        self.assertEqual(json.loads(read(record))["predicate"]["failed"][0]["test"], "header")
+        self.refused(record, "header failed (of no object)")
+
+    def test_verify_refuses_a_record_that_claims_more(self):
+        record = self.whole()
+        other = os.path.join(self.tmp.name, "other.o")
+        with open(other, "wb") as f:
+            f.write(b"\x7fELF other")
+
+        def format_99(whole):
+            whole["predicate"]["format"] = 99
+
+        def zeroed_subject(whole):
+            whole["subject"][0]["digest"]["sha256"] = "0" * 64
+
+        def widened(whole):
+            r = whole["predicate"]["objects"][0]["entries"][1]["result"]
+            r.update(first="0x00000000", last="0xffffffff")
+
+        def words_raised(whole):
+            whole["predicate"]["objects"][0]["entries"][1]["result"]["words"] = 1 << 32
+
+        def failures_unlisted(whole):
+            whole["predicate"]["objects"][0]["entries"][2]["verdict"] = "failed"
+            whole["predicate"]["failed"] = []
+
+        def no_entry_ran(whole):
+            digest = hashlib.sha256(b"\x7fELF other").hexdigest()
+            whole["predicate"]["objects"][0]["sha256"] = digest
+            whole["subject"][0]["digest"]["sha256"] = digest
+        cases = [  # edit, the object verified, what the refusal says
+            (format_99, None, "format 99, and this program reads format"),
+            (zeroed_subject, None, "the statement is not of these bytes"),
+            (widened, None, "and was registered for to_nearest words 0x00000000 to 0x0fffffff"),
+            (words_raised, None, "claims 4294967296 words"),
+            (failures_unlisted, None, "sweep/to_nearest/0x10000000 failed"),
+            (no_entry_ran, other, "no entry of the record ran"),
+        ]
+        for edit, obj, why in cases:
+            with self.subTest(edit.__name__):
+                statement = json.loads(read(record))
+                edit(statement)
+                path = os.path.join(self.tmp.name, "edited.json")
+                with open(path, "w") as f:
+                    json.dump(statement, f)
+                run = subprocess.run([sys.executable, VERIFY, obj or self.build.module, path],
+                                     capture_output=True, text=True)
+                self.assertNotEqual(run.returncode, 0, run.stdout)
+                self.assertIn(why, run.stdout.strip().splitlines()[-1])
+        arguments = [  # the command's arguments, what the refusal says
+            (["--require", "", self.build.module, record], "names no promise"),
+            ([self.build.module, record, "--require"], "names no promise"),
+            (["--require", "R-HEADER,", self.build.module, record], "names no promise"),
+            ([record, other], "the arguments look swapped"),
+            ([self.build.module, self.build.module], "it is not JSON"),
+        ]
+        for argv, why in arguments:
+            with self.subTest(argv):
+                run = subprocess.run([sys.executable, VERIFY, *argv], capture_output=True, text=True)
+                self.assertNotEqual(run.returncode, 0, run.stdout)
+                self.assertIn(why, run.stdout.strip().splitlines()[-1])
 
     def test_a_partial_run_is_kept_apart(self):
         whole = self.whole()
         before = read(whole)
+        report = read(os.path.join(self.tmp.name, "lroundf.proof.html"))
         self.build.start()
         self.build.quick_entry("table", *echo(result_line("passed", words=52)))
         self.build.record()
         self.assertEqual(read(whole), before)
+        self.assertEqual(read(os.path.join(self.tmp.name, "lroundf.proof.html")), report)
+        self.assertIn("A partial run", read(os.path.join(self.tmp.name, "lroundf.proof.partial.html")))
         partial = os.path.join(self.tmp.name, "lroundf.proof.partial.json")
         run = self.build.verify(partial)
         self.assertEqual(run.returncode, 0, run.stdout)
@@ -332,7 +434,10 @@ CHECKS = ["table", "model", "status", "object_symbols", "object_state", "reprodu
 
 
 def sweep_line(mode, first, last, verdict="passed", classes="every", reason=None):
-    words = last - first + 1 if verdict == "passed" else 0
+    """A sweep's result line, its words those of its classes in the range."""
+    spans = [(first, last)] if classes == "every" else [
+        (max(first, s | a), min(last, s | b)) for s in (0, 1 << 31) for a, b in [(0x3f000000, 0x4affffff)]]
+    words = sum(max(0, b - a + 1) for a, b in spans) if verdict == "passed" else 0
     return result_line(verdict, reason=reason, mode=mode, first=f"0x{first:08x}", last=f"0x{last:08x}",
                        classes=classes, words=words)
 
@@ -357,14 +462,15 @@ class Promises(unittest.TestCase):
         b.start()
         return b
 
-    def run_checks(self, b, failing=(), skipped=()):
+    def run_checks(self, b, failing=(), skipped=(), not_applicable=True):
         for check in CHECKS:
             name = check.lstrip("/")
             mode = name.split("/")[1] if name.startswith("modes/") else None
             if name in failing:
                 line = result_line("failed", reason="2 wrong", mode=mode)
             elif name in skipped:
-                line = result_line("skipped", reason="this arithmetic records no exception flags", mode=mode)
+                line = result_line("skipped", reason="this arithmetic records no exception flags", mode=mode,
+                                   applies=not not_applicable)
             else:
                 line = result_line("passed", mode=mode, classes="every", words=52)
             b.quick_entry(name, *echo(line))
@@ -483,6 +589,13 @@ class Promises(unittest.TestCase):
         run = b.verify(self.record_path, "--require", "R-STATUS")
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("R-STATUS: not-applicable", run.stdout.strip().splitlines()[-1])
+        # A skip whose result line does not say so, whatever its reason, is no check that does not apply.
+        b = self.build(CHECKS, profile=False, runtime_calls=[])
+        self.run_checks(b, skipped=("status", "modes/upward", "modes/downward", "modes/toward_zero"),
+                        not_applicable=False)
+        promises = self.promises(b)
+        self.assertEqual(promises["R-STATUS"]["verdict"], "not-shown")
+        self.assertIn("status was skipped", promises["R-STATUS"]["reason"])
 
     def test_the_page_and_the_rules_name_the_same_promises(self):
         program = runpy.run_path(VERIFY)

@@ -5,8 +5,10 @@ reads it: it names the module's SHA-256, holds every promise of the record
 with its verdict, and every instruction of lroundf as the target's objdump
 prints it for the module, in order.
 
-    report_test.py --report <lroundf.proof.html> --record <lroundf.proof[.partial].json>
-                   --module <lroundf.o> --objdump <the target's objdump>
+    report_test.py --record <lroundf.proof.json> --module <lroundf.o> --objdump <the target's objdump>
+
+reads the record of the later run, whole or partial, and the report beside it
+(lroundf.proof[.partial].html).
 """
 import argparse
 import html.parser
@@ -17,7 +19,7 @@ import subprocess
 import sys
 
 ap = argparse.ArgumentParser()
-for option in ("report", "record", "module", "objdump"):
+for option in ("record", "module", "objdump"):
     ap.add_argument(f"--{option}", required=True)
 args = ap.parse_args()
 
@@ -71,18 +73,19 @@ class Page(html.parser.HTMLParser):
             self.cell[1].append(data)
 
 
-# A partial run (ctest -L quick) leaves its record beside the whole one's:
-# the report is of the later.
+# A partial run (ctest -L quick) leaves its record and its report beside the
+# whole one's: the later run's are read.
 records = [r for r in (args.record, args.record.replace(".proof.json", ".proof.partial.json")) if os.path.isfile(r)]
 record = max(records, key=os.path.getmtime) if records else args.record
-for path in (args.report, record):
+report = record[:-len(".json")] + ".html"
+for path in (report, record):
     if not os.path.isfile(path):
         sys.exit(f"no {path}: the run before this test writes it")
 with open(record) as f:
     predicate = json.load(f)["predicate"]
 module = next(o for o in predicate["objects"] if o["name"] == "lroundf.o")
 page = Page("lroundf.o")
-with open(args.report, encoding="utf-8") as f:
+with open(report, encoding="utf-8") as f:
     page.feed(f.read())
 page.close()
 faults = []
@@ -110,7 +113,7 @@ elif page.instructions != expected:
 for fault in faults:
     print(f"FAILED: {fault}")
 verdict = "failed" if faults else "passed"
-print(f"{len(expected)} instructions and {len(page.promises)} promises in {args.report}")
+print(f"{len(expected)} instructions and {len(page.promises)} promises in {report}")
 print(json.dumps({"verdict": verdict, "reason": faults[0] if faults else None, "mode": None, "first": None,
                   "last": None, "classes": None, "words": 0, "notes": None}))
 sys.exit(1 if faults else 0)

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""scripts/verify on the record this run wrote: it passes the module, with
-nothing on its PATH but Python and the shell's basic tools, and refuses the
-same source compiled at -O0 by the module's own recorded command.
+"""The installed checker on the record this run wrote: the build installed to
+a prefix that is then moved, its bin/lroundf-verify run from / with nothing
+on PATH but python3, sh and env.  It passes the installed module against the
+record, printing every promise's verdict; it refuses a copy of the record in
+which one of the module's verdicts is failed, and the same source compiled
+at -O0 by the module's own recorded command.
 
-    verify_test.py --verify <scripts/verify> --record <lroundf.proof[.partial].json>
-                   --module <lroundf.o> --compile <lroundf.compile> --workdir <dir>
+    verify_test.py --cmake <cmake> --build <build dir> --record <lroundf.proof.json>
+                   --compile <lroundf.compile> --workdir <dir>
 """
 import argparse
+import json
 import os
 import runpy
 import shutil
@@ -15,7 +19,7 @@ import subprocess
 import sys
 
 ap = argparse.ArgumentParser()
-for option in ("verify", "record", "module", "compile", "workdir"):
+for option in ("cmake", "build", "record", "compile", "workdir"):
     ap.add_argument(f"--{option}", required=True)
 args = ap.parse_args()
 
@@ -28,37 +32,65 @@ if not os.path.isfile(record):
 
 shutil.rmtree(args.workdir, ignore_errors=True)
 os.makedirs(args.workdir)
-# A PATH of python3 and the basic tools alone, no cmake.
+installed = os.path.join(args.workdir, "installed")
+subprocess.run([args.cmake, "--install", args.build, "--prefix", installed], check=True)
+prefix = os.path.join(args.workdir, "moved")
+os.rename(installed, prefix)
+program = os.path.join(prefix, "bin", "lroundf-verify")
+module = os.path.join(prefix, "lib", "lroundf", "lroundf.o")
+if not os.path.isfile(module):
+    module = next(os.path.join(d, "lroundf.o") for d, _, files in os.walk(prefix) if "lroundf.o" in files)
+if os.path.islink(program):
+    sys.exit(f"{program} is a link into the build's tree, not a program of the install's own")
+
+# A PATH of python3, sh and env alone.
 bin_dir = os.path.join(args.workdir, "bin")
 os.makedirs(bin_dir)
 os.symlink(os.path.realpath(sys.executable), os.path.join(bin_dir, "python3"))
-for tool in ("sh", "env", "cat", "sed"):
-    found = shutil.which(tool)
-    if found:
-        os.symlink(found, os.path.join(bin_dir, tool))
-
-compiled = runpy.run_path(args.verify)["Compile"](args.compile)
-unoptimised = os.path.join(args.workdir, "lroundf-O0.o")
-subprocess.run(compiled.command(unoptimised, "-O0"), cwd=compiled.directory, check=True)
+for tool in ("sh", "env"):
+    os.symlink(shutil.which(tool), os.path.join(bin_dir, tool))
 
 
-def verify(module):
-    run = subprocess.run(["env", "-i", f"PATH={bin_dir}", args.verify, module, record],
-                         capture_output=True, text=True, env={"PATH": bin_dir})
+def verify(obj, path):
+    run = subprocess.run(["env", "-i", f"PATH={bin_dir}", program, obj, path], capture_output=True, text=True,
+                         cwd="/", env={"PATH": bin_dir})
     print(run.stdout + run.stderr)
-    return run
+    return run, run.stdout.strip().splitlines()[-1] if run.stdout.strip() else ""
 
 
-passed = verify(args.module)
-verdict = passed.stdout.strip().splitlines()[-1] if passed.stdout.strip() else ""
-if passed.returncode != 0 and "is the object lroundf.o of" in passed.stdout and "failed and" in verdict:
-    # A run with failures: verify refusing the module is its verdict, right;
-    # the test is skipped (CTest's SKIP_RETURN_CODE), the failures are the run's.
+with open(record) as f:
+    statement = json.load(f)
+passed, verdict = verify(module, record)
+if passed.returncode != 0 and f"run {statement['predicate']['run']} failed" in verdict:
+    # A run with failures: the checker refusing the module is its verdict,
+    # right; the test is skipped (CTest's SKIP_RETURN_CODE), the failures are
+    # the run's.
     print(f"SKIPPED: the run of this record failed; {verdict}")
     sys.exit(77)
-if passed.returncode != 0 or "is the object lroundf.o of" not in passed.stdout:
-    sys.exit(f"scripts/verify did not pass {args.module} against {record} (status {passed.returncode})")
-refused = verify(unoptimised)
-if refused.returncode == 0 or "nothing of the record applies" not in refused.stdout.strip().splitlines()[-1]:
-    sys.exit(f"scripts/verify did not refuse {unoptimised} (status {refused.returncode})")
-print(f"scripts/verify passes {args.module} and refuses it compiled at -O0, with PATH={bin_dir}")
+faults = []
+if passed.returncode != 0:
+    faults.append(f"{program} did not pass {module} against {record} (status {passed.returncode}): {verdict}")
+unprinted = [p["id"] for p in statement["predicate"]["promises"] if f"  {p['id']}: " not in passed.stdout]
+if unprinted:
+    faults.append(f"{program} printed no verdict of {', '.join(unprinted)}")
+
+obj = next(o for o in statement["predicate"]["objects"] if o["name"] == "lroundf.o")
+entry = next(e for e in obj["entries"] if e["verdict"] == "passed")
+entry["verdict"] = "failed"
+edited = os.path.join(args.workdir, "failed.proof.json")
+with open(edited, "w") as f:
+    json.dump(statement, f)
+refused, verdict = verify(module, edited)
+if refused.returncode == 0 or entry["test"] not in verdict:
+    faults.append(f"{program} did not refuse the record whose {entry['test']} failed (status {refused.returncode})")
+
+compiled = runpy.run_path(program)["Compile"](args.compile)
+unoptimised = os.path.join(args.workdir, "lroundf-O0.o")
+subprocess.run(compiled.command(unoptimised, "-O0"), cwd=compiled.directory, check=True)
+refused, verdict = verify(unoptimised, record)
+if refused.returncode == 0 or "nothing of the record applies" not in verdict:
+    faults.append(f"{program} did not refuse {unoptimised} (status {refused.returncode})")
+if faults:
+    sys.exit("FAILED: " + "; ".join(faults))
+print(f"{program}, installed and moved, passes {module}, refuses a failed verdict and the module at -O0, "
+      f"from / with PATH={bin_dir}")
