@@ -89,20 +89,29 @@ TEST(ResultLine, KeysInOrder) {
   checks::result(keep, checks::Verdict::failed, "3 wrong", &report);
   EXPECT_EQ(written, R"({"verdict": "failed", "reason": "3 wrong", "mode": "upward", "first": "0x00000000", )"
                      R"("last": "0xffffffff", "classes": "adjusted", "words": 4294967296, "core32": true, )"
-                     R"("notes": "one; two"})"
+                     R"("applies": true, "notes": "one; two"})"
                      "\n");
   written.clear();
   checks::result(keep, checks::Verdict::skipped, "why", nullptr);
   EXPECT_EQ(written, R"({"verdict": "skipped", "reason": "why", "mode": null, "first": null, "last": null, )"
-                     R"("classes": null, "words": 0, "core32": null, "notes": null})"
+                     R"("classes": null, "words": 0, "core32": null, "applies": true, "notes": null})"
+                     "\n");
+  Quiet cannot;
+  cannot.not_applicable("no such register");
+  written.clear();
+  checks::result(keep, checks::Verdict::skipped, cannot.skipped(), &cannot);
+  EXPECT_EQ(written, R"({"verdict": "skipped", "reason": "no such register", "mode": null, "first": null, )"
+                     R"("last": null, "classes": null, "words": 0, "core32": null, "applies": false, "notes": null})"
                      "\n");
 }
 
 // The runner over the suite of checks/verdicts.cpp, one check of each
-// verdict: what it prints, on every platform, and the status it returns.
+// verdict and one that does not apply: what it prints, on every platform,
+// and the status it returns.
 class Untouched final : public checks::Platform {
  public:
   const char* set_rounding(checks::Mode) override { return "untouched"; }
+  bool has_status_register() override { return false; }
   void clear_flags() override {}
   unsigned raised_flags(bool) override { return 0; }
   void raise_flags() override {}
@@ -129,7 +138,7 @@ TEST(ResultLine, RunnerPrintsAndReturns) {
   EXPECT_EQ(written,
             "given 2\npasses: passed\n"
             R"({"verdict": "passed", "reason": null, "mode": null, "first": null, "last": null, )"
-            R"("classes": null, "words": 0, "core32": null, "notes": "given 2"})"
+            R"("classes": null, "words": 0, "core32": null, "applies": true, "notes": "given 2"})"
             "\n");
 
   EXPECT_EQ(run({"program", "fails"}), 1);
@@ -141,9 +150,17 @@ TEST(ResultLine, RunnerPrintsAndReturns) {
   EXPECT_EQ(run({"program", "skips"}), 0);
   EXPECT_EQ(written.find("skips: SKIPPED: why\n"), 0u) << written;
   EXPECT_EQ(last_line().find(R"({"verdict": "skipped", "reason": "why", )"), 0u) << written;
+  EXPECT_NE(last_line().find(R"("applies": true, )"), std::string::npos) << "a skip alone still applies";
+
+  EXPECT_EQ(run({"program", "does_not_apply"}), 0);
+  EXPECT_EQ(written.find("does_not_apply: SKIPPED: cannot here\n"), 0u) << written;
+  EXPECT_EQ(last_line().find(R"({"verdict": "skipped", "reason": "cannot here", )"), 0u) << written;
+  EXPECT_NE(last_line().find(R"("applies": false, )"), std::string::npos) << written;
 
   EXPECT_EQ(run({"program", "nothing"}), 2);
-  EXPECT_EQ(written.find("no check nothing in this program\nthe checks of this program: passes, fails, skips\n"), 0u)
+  EXPECT_EQ(written.find("no check nothing in this program\n"
+                         "the checks of this program: passes, fails, skips, does_not_apply\n"),
+            0u)
       << written;
   EXPECT_EQ(last_line().find(R"({"verdict": "failed", "reason": "no check nothing in this program", )"), 0u) << written;
 

@@ -64,6 +64,7 @@ void result(text::Json::Put put, Verdict verdict, const char* reason, const Repo
     json.null("core32");
   else
     json.boolean("core32", scope.core32 == Scope::Core32::checked);
+  json.boolean("applies", report == nullptr || report->applies());
   json.string("notes", report != nullptr ? report->notes() : nullptr);
   json.end();
 }

@@ -79,9 +79,17 @@ class Report {
   // Why the check cannot run here; it returns at once.
   void skip(const char* why) { skipped_ = Line() << why; }
   void skip(const Line& why) { skipped_ = why; }
+  // A skip because the platform cannot do what the check shows at all, which
+  // the result line says in a field of its own; it returns at once.
+  void not_applicable(const char* why) { not_applicable(Line() << why); }
+  void not_applicable(const Line& why) {
+    skip(why);
+    applies_ = false;
+  }
 
   long failures() const { return failures_; }
   const char* skipped() const { return *skipped_.text() != '\0' ? skipped_.text() : nullptr; }
+  bool applies() const { return applies_; }
   // Joined with "; ", cut off where a Line is.
   const char* notes() const { return *notes_.text() != '\0' ? notes_.text() : nullptr; }
   Scope& scope() { return scope_; }
@@ -95,6 +103,7 @@ class Report {
   virtual void show(Kind kind, const char* text) = 0;
 
   long failures_ = 0;
+  bool applies_ = true;
   Line skipped_;
   Line notes_;
   Scope scope_;
@@ -106,9 +115,12 @@ class Platform {
   // cannot be had here.  Whether the arithmetic then honours it is the
   // check's to find out.
   virtual const char* set_rounding(Mode mode) = 0;
-  // The status flags, where the arithmetic records them: cleared, and those
-  // raised since, in the platform's own bits, with inexact left out when it
-  // is allowed.
+  // Whether there is a status register at all.  Whether the arithmetic the
+  // routine uses records its flags there is the check's to find out.
+  virtual bool has_status_register() = 0;
+  // The status flags, where there is a register: cleared, and those raised
+  // since, in the platform's own bits, with inexact left out when it is
+  // allowed.
   virtual void clear_flags() = 0;
   virtual unsigned raised_flags(bool inexact_allowed) = 0;
   // Raises every flag it records.
@@ -144,9 +156,10 @@ bool same(const char* a, const char* b);
 enum class Verdict { passed, failed, skipped };
 
 // The result line, a program's last: {"verdict": ..., "reason": ...,
-// "mode", "first", "last", "classes", "words", "core32", "notes"}, the
-// reason why it was skipped or what failed.  Without a report, as for
-// GoogleTest's own tests, nothing is in scope.
+// "mode", "first", "last", "classes", "words", "core32", "applies",
+// "notes"}, the reason why it was skipped or what failed; applies is false
+// only when the check said it does not apply on this platform.  Without a
+// report, as for GoogleTest's own tests, nothing is in scope.
 void result(text::Json::Put put, Verdict verdict, const char* reason, const Report* report);
 
 }  // namespace checks

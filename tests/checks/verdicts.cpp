@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A suite of one check of each verdict, for the test of the runner itself
-// (hosted_test.cpp), built as the checks are.
+// A suite of one check of each verdict, and one that does not apply, for the
+// test of the runner itself (hosted_test.cpp), built as the checks are.
 #include "checks/checks.h"
 
 namespace checks {
@@ -16,7 +16,9 @@ void fails(Report& report, Platform&, Arguments) {
 
 void skips(Report& report, Platform&, Arguments) { report.skip("why"); }
 
-constexpr Check listed[] = {{"passes", passes}, {"fails", fails}, {"skips", skips}};
+void does_not_apply(Report& report, Platform&, Arguments) { report.not_applicable("cannot here"); }
+
+constexpr Check listed[] = {{"passes", passes}, {"fails", fails}, {"skips", skips}, {"does_not_apply", does_not_apply}};
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 //   sweep MODE FIRST LAST [SCOPE...]
 //                             every word from FIRST to LAST, whole blocks of the
 //                             model's, against the exact model
-//   status                    the floating-point status flags a call raises,
-//                             and those it leaves
+//   status                    the floating-point status flags each of the
+//                             table's calls raises, and those it leaves
 // The sweep's SCOPE narrows it for builds whose arithmetic is the full
 // sweep's own and only the compiler or the instrumentation differs:
 //   directed-adjusted   the directed modes take only the adjusted class, the
@@ -66,12 +66,13 @@ class Rounding {
   Rounding(const Rounding&) = delete;
   Rounding& operator=(const Rounding&) = delete;
 
-  // Whether the mode is in effect; the check is skipped otherwise.
+  // Whether the mode is in effect; the check does not apply otherwise: the
+  // platform cannot give the routine's arithmetic the mode.
   bool in_effect(Report& report) const {
     if (refused_ != nullptr)
-      report.skip(Line() << name_of(mode_) << ": " << refused_);
+      report.not_applicable(Line() << name_of(mode_) << ": " << refused_);
     else if (!takes_effect(mode_))
-      report.skip(Line() << name_of(mode_) << " does not take effect in this arithmetic");
+      report.not_applicable(Line() << name_of(mode_) << " does not take effect in this arithmetic");
     else
       return true;
     return false;
@@ -293,8 +294,10 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
                      << " checked");
 }
 
-// Whether the arithmetic records flags: a double-precision addition that
-// rounds, the routine's own operation, raises inexact and only that.
+// Whether the double arithmetic records flags in the status register: a
+// double-precision addition that rounds, the routine's own operation, raises
+// inexact and only that.  Where it is in software (beside a single-precision
+// FPU) it raises nothing.
 bool records_flags(Platform& platform) {
   volatile double one = 1.0;
   volatile double tiny = 0x1p-60;  // 8.67e-19
@@ -306,40 +309,53 @@ bool records_flags(Platform& platform) {
   return inexact_alone;
 }
 
-// Nothing but inexact, only on the adjusted class and only when the narrowing
-// rounds; and flags raised before a call are raised after it, wherever they
-// can be raised at all.
-void status_check(Report& report, Platform& platform, Arguments) {
-  platform.raise_flags();
-  const unsigned all = platform.raised_flags(false);
-  constexpr std::uint32_t one_of_each[] = {0x00000000, 0x3F000000, 0xBF7FFFFF, 0x4B000001, 0x7FA00000, 0xFF800000};
-  for (std::uint32_t w : one_of_each) {
-    platform.raise_flags();
-    (void)call_word(w);
-    if (const unsigned kept = platform.raised_flags(false); kept != all)
-      report.fail(Line() << "lroundf(" << Hex{w} << ") left flags " << Hex{kept} << " of " << Hex{all});
+// The status check takes NaNs of both kinds: an operation on a signalling one
+// raises invalid, on a quiet one nothing.
+constexpr bool in_table(std::uint32_t w) {
+  for (const table::Row& row : table::rows) {
+    if (row.word == w)
+      return true;
   }
-  platform.clear_flags();
-  if (!records_flags(platform)) {
-    if (all == 0)
-      report.skip("this arithmetic records no exception flags");
-    else
-      report.note("this arithmetic records no exception flags: only those raised before a call are checked");
+  return false;
+}
+static_assert(in_table(0x7FA00000) && in_table(0x7FC00000), "the table lacks a signalling or a quiet NaN");
+
+// Wherever there is a status register, every call of the table: nothing but
+// inexact, only on the adjusted class and only when the narrowing rounds,
+// where the double arithmetic records flags; nothing at all where it is in
+// software, since nothing the routine does then reaches the register.  And
+// flags raised before a call are raised after it.
+void status_check(Report& report, Platform& platform, Arguments) {
+  if (!platform.has_status_register()) {
+    report.not_applicable("no status register: this platform records no exception flags");
     return;
   }
+  const bool recorded = records_flags(platform);
+  platform.raise_flags();
+  const unsigned all = platform.raised_flags(false);
   long checked = 0;
   for (const table::Row& row : table::rows) {
     for (const auto& c : table::both_signs<long>(row)) {
       const Class klass = binary32::class_of<long>(c.word);
       platform.clear_flags();
       (void)call_word(c.word);
-      if (const unsigned raised = platform.raised_flags(klass == Class::adjusted))
+      if (const unsigned raised = platform.raised_flags(recorded && klass == Class::adjusted))
         report.fail(Line() << binary32::name_of(klass) << ": lroundf(" << Hex{c.word} << ") raised " << Hex{raised});
+      platform.raise_flags();
+      (void)call_word(c.word);
+      if (const unsigned kept = platform.raised_flags(false); kept != all)
+        report.fail(Line() << binary32::name_of(klass) << ": lroundf(" << Hex{c.word} << ") left flags " << Hex{kept}
+                           << " of " << Hex{all});
       ++checked;
     }
   }
+  platform.clear_flags();
   report.scope().classes = Scope::Classes::every;
   report.scope().words = static_cast<std::uint64_t>(checked);
+  if (!recorded) {
+    report.note(Line() << checked << " words checked; the double arithmetic records no flags: none allowed");
+    return;
+  }
   struct Case {
     std::uint32_t word;
     bool inexact;

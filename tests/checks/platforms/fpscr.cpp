@@ -18,6 +18,7 @@ class Fpscr final : public Platform {
     write((read() & ~rmode_mask) | rmode);
     return (read() & rmode_mask) == rmode ? nullptr : "FPSCR does not keep the rounding mode";
   }
+  bool has_status_register() override { return true; }
   void clear_flags() override { write(read() & ~flags); }
   unsigned raised_flags(bool inexact_allowed) override { return read() & flags & ~(inexact_allowed ? ixc : 0u); }
   void raise_flags() override { write(read() | flags); }

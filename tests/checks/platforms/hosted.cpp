@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// An operating system: the C library's floating-point environment.
+// An operating system: the C library's floating-point environment.  Where
+// the double arithmetic is in software (ARM Linux soft float), the C library
+// may still reach a status register the CPU has, or have none to reach.
 #include <cfenv>
 
 #include "checks/runner.h"
@@ -14,6 +16,12 @@ class Hosted final : public Platform {
     if (std::fesetround(value) != 0 || std::fegetround() != value)
       return "the C library does not set it";
     return nullptr;
+  }
+  // A register keeps a flag raised in it.
+  bool has_status_register() override {
+    const bool kept = std::feraiseexcept(FE_ALL_EXCEPT) == 0 && std::fetestexcept(FE_ALL_EXCEPT) != 0;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return kept;
   }
   void clear_flags() override { std::feclearexcept(FE_ALL_EXCEPT); }
   unsigned raised_flags(bool inexact_allowed) override {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A board without an FPU: the runtime rounds to nearest alone and records no
-// flags.
+// A board without an FPU: the runtime rounds to nearest alone, and there is
+// no status register to record flags in.
 #include "checks/runner.h"
 
 namespace checks {
@@ -11,6 +11,7 @@ class SoftFloat final : public Platform {
   const char* set_rounding(Mode mode) override {
     return mode == Mode::to_nearest ? nullptr : "the soft-float runtime has round to nearest alone";
   }
+  bool has_status_register() override { return false; }
   void clear_flags() override {}
   unsigned raised_flags(bool) override { return 0; }
   void raise_flags() override {}
