@@ -189,9 +189,9 @@ function(lroundf_variant key)
       set(profile ${own_profile})
     endif()
     set(source ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
-    # -g as the shipped module's RelWithDebInfo has it: the coverage and its
-    # excuses read each object's source lines, and debug information leaves
-    # the code as it is.
+    # -g as the shipped module's RelWithDebInfo has it: the coverage names an
+    # object's excuses by the compiler its debug information names, and
+    # shows its source lines; debug information leaves the code as it is.
     set(flags ${arg_FLAGS} -std=c++20 ${arg_OPT} -g ${lroundf_arithmetic_flags} ${lroundf_code_flags}
               ${own_code} ${profile} ${lroundf_warning_flags} ${own_arithmetic} ${lroundf_prefix_map_flags}
               -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src)

@@ -22,12 +22,15 @@ It fails on:
   select never seen choosing each way;
 - an executed instruction whose bytes in the trace are not the object's at
   that offset, relocated fields masked: then the trace is not of this object;
-- an excuse (tests/coverage_excuses) for this target that matches nothing.
+- an excuse (tests/coverage_excuses) for this object that matches nothing,
+  and a direction that more than one excuse names.
 
-A direction no input can take is excused by a line of the excuses file for
-the compiler, the target (core and float ABI, as lroundf.target.json has
-them), the source line of the instruction (FILE:LINE from the object's line
-table, `?` for an object without one), its mnemonic and the direction.
+A direction no input can take is excused by a line of the excuses file that
+names the object, by its compiler and that compiler's major version (gcc-12,
+from the object's DW_AT_producer: every object the coverage reads is built
+with debug information) and its target (core and float ABI, as
+lroundf.target.json has them), and names one instruction of it, by its
+offset and its encoding as objdump prints it, and the direction.
 
 The class of each call is the one the program printed for its word, which
 must be the argument at lroundf's entry: r0, or s0 under the hard-float
@@ -61,8 +64,8 @@ TRACE = counter.TRACE
 REGISTER = re.compile(r"\bR(\d\d)=([0-9a-f]{8})")
 S0 = re.compile(r"\bs00=([0-9a-f]{8})")  # of the fpu log, under the hard-float convention
 PSR = re.compile(r"\b(?:XPSR|CPSR|PSR)=([0-9a-f]{8})")
-# An instruction of objdump -d --no-show-raw-insn: its offset, then its text.
-DUMPED = re.compile(r"^\s*([0-9a-f]+):\t(.*)$")
+# An instruction of objdump -d: its offset, its encoding, then its text.
+DUMPED = re.compile(r"^\s*([0-9a-f]+):\t([0-9a-f]+(?: [0-9a-f]+)*) *\t(.*)$")
 LINE = re.compile(r"^(\S+):(\d+)(?: \(discriminator \d+\))?$")
 # Relocations that rewrite one 16-bit Thumb instruction; the others rewrite a
 # word or two halfwords; these rewrite nothing.
@@ -72,6 +75,13 @@ SELECTS = {"csel", "csinc", "csinv", "csneg", "cset", "csetm", "cinc", "cinv", "
 DIRECTIONS = {"branch": ("taken", "not_taken"), "predicated": ("passed", "failed"), "select": ("passed", "failed")}
 UNSEEN = {"taken": "never taken", "not_taken": "never not taken", "passed": "condition never passed",
           "failed": "condition never failed"}
+# A line of the excuses file: the object (compiler-version, core, float ABI), the instruction (offset,
+# encoding), the direction and the reason.
+EXCUSE = re.compile(rf"^(\S+)\s+(\S+)\s+(\S+)\s+0x([0-9a-f]+)\s+([0-9a-f]+(?: [0-9a-f]+)*)"
+                    rf"\s+({'|'.join(UNSEEN)})\s+(\S.*)$")
+# The compiler and its version in an object's DW_AT_producer: GCC's `GNU C++20 12.2.1 ...`,
+# clang's `Debian clang version 14.0.6`.
+PRODUCER = re.compile(r"DW_AT_producer\s*:.*?: (?:GNU \S+ (?P<gcc>\d+)\.|.*\bclang version (?P<clang>\d+)\.)")
 
 
 class Refused(Exception):
@@ -106,8 +116,9 @@ def condition_of(mnemonic):
 
 
 class Instruction:
-    def __init__(self, offset, text, line):
+    def __init__(self, offset, encoding, text, line):
         self.offset = offset
+        self.encoding = encoding
         self.text = text
         self.line = line
         self.mnemonic, _, self.operands = text.partition(" ")
@@ -153,7 +164,7 @@ class Instruction:
 
 def disassembly(tools, path, start, size):
     """The instructions of lroundf in the object, each with its source line."""
-    dump = run(tools["objdump"], "-d", "-l", "--no-show-raw-insn", "--disassemble=lroundf", path)
+    dump = run(tools["objdump"], "-d", "-l", "--disassemble=lroundf", path)
     found = []
     line = "?"
     for text in dump.splitlines():
@@ -167,9 +178,19 @@ def disassembly(tools, path, start, size):
         offset = int(m.group(1), 16) - start
         if not 0 <= offset < size:
             continue
-        words = re.split(r"\s*[@;]", m.group(2))[0].split("\t")
-        found.append(Instruction(offset, " ".join(w.strip() for w in words if w.strip()), line))
+        words = re.split(r"\s*[@;]", m.group(3))[0].split("\t")
+        found.append(Instruction(offset, m.group(2), " ".join(w.strip() for w in words if w.strip()), line))
     return found
+
+
+def compiler_of(tools, path):
+    """The object's compiler and its major version, `gcc-12` or `clang-14`, as its debug information
+    names them."""
+    m = PRODUCER.search(run(tools["readelf"], "--debug-dump=info", path))
+    if not m:
+        raise Refused(f"{path} names no compiler of GCC's or clang's (DW_AT_producer): it was compiled "
+                      f"without -g, and its excuses cannot be told")
+    return f"gcc-{m.group('gcc')}" if m.group("gcc") else f"clang-{m.group('clang')}"
 
 
 def symbol_of(tools, path, name="lroundf"):
@@ -284,9 +305,10 @@ def steps_of(log, start, size):
     return steps
 
 
-def excuses_of(path, target):
-    """The excuses for this compiler and target: [(line, mnemonic, direction, reason, where)]."""
-    found = []
+def excuses_of(path, excused_as):
+    """The excuses for this object, by the direction they name: {(offset, encoding, direction): [(reason,
+    where)]}."""
+    found = {}
     if not path:
         return found
     with open(path) as f:
@@ -294,17 +316,14 @@ def excuses_of(path, target):
             text = text.strip()
             if not text or text.startswith("#"):
                 continue
-            fields = text.split(None, 6)
-            if len(fields) < 7 or fields[5] not in UNSEEN:
-                raise Refused(f"{path}:{number}: an excuse is `compiler core float-abi FILE:LINE mnemonic "
+            m = EXCUSE.match(text)
+            if not m:
+                raise Refused(f"{path}:{number}: an excuse is `compiler-version core float-abi 0xOFFSET ENCODING "
                               f"direction reason`, the direction one of {', '.join(UNSEEN)}")
-            if tuple(fields[:3]) == target:
-                found.append((fields[3], fields[4], fields[5], fields[6], f"{path}:{number}"))
+            if m.group(1, 2, 3) == excused_as:
+                named = (int(m.group(4), 16), m.group(5), m.group(6))
+                found.setdefault(named, []).append((m.group(7), f"{path}:{number}"))
     return found
-
-
-def mnemonic_matches(named, mnemonic):
-    return named == mnemonic or named == re.sub(r"\.[nw]$", "", mnemonic)
 
 
 def cover(args):
@@ -312,6 +331,7 @@ def cover(args):
     classes = counter.classes_of(facts)
     tools = facts["tools"]
     target = (args.compiler or facts["compiler"], *counter.target_of(facts)[1:])
+    excused_as = (compiler_of(tools, args.object), *target[1:])
     start_in_object, size = symbol_of(tools, args.object)
     address, linked_size = symbol_of(tools, args.program)
     if linked_size != size:
@@ -421,8 +441,7 @@ def cover(args):
     if n + 1 != len(calls):
         raise Refused(f"the trace has {n + 1} calls, the program printed {len(calls)}")
 
-    excuses = excuses_of(args.excuses, target)
-    used = set()
+    excuses = excuses_of(args.excuses, excused_as)
     unmet = []
     for i in instructions:
         if not i.padding and not any(i.executed.values()):
@@ -433,18 +452,20 @@ def cover(args):
         for direction, seen in i.directions.items():
             if seen:
                 continue
-            excuse = next((e for e in excuses if e[0] == i.line and mnemonic_matches(e[1], i.mnemonic)
-                           and e[2] == direction), None)
-            if excuse:
-                used.add(excuse)
-                i.excused_directions[direction] = excuse[3]
-                reasons.append(f"{direction}: {excuse[3]}")
+            named = excuses.pop((i.offset, i.encoding, direction), [])
+            if len(named) == 1:
+                i.excused_directions[direction] = named[0][0]
+                reasons.append(f"{direction}: {named[0][0]}")
+            elif named:
+                unmet.append(f"{i.offset:#x}: {i.text}: {UNSEEN[direction]}, and named by {len(named)} excuses "
+                             f"({', '.join(where for _, where in named)}), not one")
             else:
                 unmet.append(f"{i.offset:#x}: {i.text}: {UNSEEN[direction]}")
         i.excused = "; ".join(reasons) or None
-    for e in excuses:
-        if e not in used:
-            unmet.append(f"{e[4]}: the excuse for {e[0]} {e[1]} {e[2]} matches no direction left unseen")
+    for (offset, printed, direction), named in excuses.items():
+        for _, where in named:
+            unmet.append(f"{where}: the excuse for {offset:#x} {printed} {direction} matches no direction "
+                         f"left unseen")
 
     decisions = [i for i in instructions if i.directions]
     figures = {
@@ -460,10 +481,11 @@ def cover(args):
     record = {
         "format": FORMAT, "object": args.key, "file": os.path.abspath(args.object), "sha256": digest,
         "symbol": "lroundf", "size": size, "compiler": target[0], "core": target[1],
+        "excused_as": " ".join(excused_as),
         "calls": counts,
         "instructions": [{
-            "offset": i.offset, "text": i.text, "padding": i.padding, "executed": i.executed, "kind": i.kind,
-            "directions": i.directions, "excused": i.excused,
+            "offset": i.offset, "encoding": i.encoding, "text": i.text, "padding": i.padding,
+            "executed": i.executed, "kind": i.kind, "directions": i.directions, "excused": i.excused,
             "cycles": i.cycles if table is not None else None,
         } for i in instructions],
         "figures": figures, "unmet": unmet,
@@ -474,13 +496,13 @@ def cover(args):
         json.dump(record, f, indent=1)
         f.write("\n")
 
-    print(f"lroundf in {args.object} ({' '.join(target)}), {size} bytes, at {address:#x} in {args.program}")
+    print(f"lroundf in {args.object} ({' '.join(excused_as)}), {size} bytes, at {address:#x} in {args.program}")
     print(f"calls: " + ", ".join(f"{counts[c]} {c}" for c in classes))
     for i in instructions:
         seen = " ".join(f"{d} {n}" for d, n in (i.directions or {}).items())
         ran = "padding" if i.padding and not any(i.executed.values()) else \
             "/".join(str(i.executed[c]) for c in classes)
-        print(f"  {i.offset:4x}: {i.text:<40} {i.line:<20} {ran:<14} {seen}"
+        print(f"  {i.offset:4x}: {i.encoding:<10} {i.text:<40} {i.line:<20} {ran:<14} {seen}"
               + (f" (excused: {i.excused})" if i.excused else ""))
     for u in unmet:
         print(f"UNMET {u}")
