@@ -6,6 +6,8 @@
 # with the build's headers, which a failed probe of clang's link is the
 # better message for.
 # Its readers hold to its keys and their types: "format" changes when they do.
+# "emulator_cpu" is the CPU qemu-arm runs the programs on, "" elsewhere, and
+# "emulator_cpu_from" whence: "attributes" or "declared" (cmake/TargetTools.cmake).
 
 include(${CMAKE_CURRENT_LIST_DIR}/Json.cmake)
 
@@ -20,6 +22,7 @@ function(lroundf_write_facts file)
                compile_record:lroundf_compile_record stack_usage:lroundf_stack_usage
                source_dir:PROJECT_SOURCE_DIR binary_dir:PROJECT_BINARY_DIR cmake:CMAKE_COMMAND
                cmake_version:CMAKE_VERSION ctest:CMAKE_CTEST_COMMAND
+               emulator_cpu:lroundf_emulator_cpu emulator_cpu_from:lroundf_emulator_cpu_from
                cxx_flags[]:lroundf_compiler_flags emulator[]:CMAKE_CROSSCOMPILING_EMULATOR
                runtime_calls[]:lroundf_runtime_calls)
     string(REPLACE ":" ";" pair "${pair}")

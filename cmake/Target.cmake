@@ -103,30 +103,9 @@ if(lroundf_bare_metal)
   endif()
   if(NOT lroundf_board STREQUAL "")
     lroundf_check_board()
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/qemu-board ${lroundf_board})
     lroundf_board_qemu(${lroundf_board} ${lroundf_board_qemu} lroundf_board_unmet)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/qemu-board ${lroundf_qemu_system_arm} ${lroundf_board})
   endif()
-endif()
-
-# Where the build's programs can run: here, or through the emulator.  Where
-# they cannot, lroundf_run_unmet says why and what would bring it, and every
-# test that runs one reports itself skipped with it (tests/CMakeLists.txt):
-# no board or emulator declared, or an emulator that cannot run the board.
-set(lroundf_runs_programs ON)
-set(lroundf_run_unmet "")
-if(NOT "${lroundf_board_unmet}" STREQUAL "")
-  set(lroundf_run_unmet "${lroundf_board_unmet}")
-  message(WARNING "LROUNDF_TARGET: BOARD=${lroundf_board}: ${lroundf_board_unmet}. The build builds its programs, "
-                  "and every test that would run one on the board reports itself skipped, or fails under CI.")
-elseif(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  if(lroundf_bare_metal)
-    set(lroundf_run_unmet "nothing runs ${lroundf_triple} programs here: declare LROUNDF_TARGET BOARD=<qemu-system-arm machine>")
-  else()
-    set(lroundf_run_unmet "nothing runs ${lroundf_triple} programs here: declare CMAKE_CROSSCOMPILING_EMULATOR")
-  endif()
-endif()
-if(NOT lroundf_run_unmet STREQUAL "")
-  set(lroundf_runs_programs OFF)
 endif()
 
 # The compiler's identity: the budgets are kept per compiler, and the second
@@ -159,10 +138,35 @@ else()
   set(lroundf_gnu_triple ${lroundf_triple})
 endif()
 
-
-# The tools the tests and the bench read the target's objects with, and the
-# libgcc its programs link (cmake/TargetTools.cmake).
+# The tools the tests and the bench read the target's objects with, the
+# libgcc its programs link and the CPU qemu-arm emulates (cmake/TargetTools.cmake).
 include(TargetTools)
+
+# Where the build's programs can run: here, or through the emulator.  Where
+# they cannot, lroundf_run_unmet says why and what would bring it, and every
+# test that runs one reports itself skipped with it (tests/CMakeLists.txt):
+# no board or emulator declared, an emulator that cannot run the board, or
+# no qemu-arm to run the declared one (cmake/TargetTools.cmake).
+set(lroundf_runs_programs ON)
+set(lroundf_run_unmet "")
+if(NOT "${lroundf_board_unmet}" STREQUAL "")
+  set(lroundf_run_unmet "${lroundf_board_unmet}")
+  message(WARNING "LROUNDF_TARGET: BOARD=${lroundf_board}: ${lroundf_board_unmet}. The build builds its programs, "
+                  "and every test that would run one on the board reports itself skipped, or fails under CI.")
+elseif(NOT lroundf_emulator_unmet STREQUAL "")
+  set(lroundf_run_unmet "${lroundf_emulator_unmet}")
+  message(WARNING "CMAKE_CROSSCOMPILING_EMULATOR: ${lroundf_emulator_unmet}. The build builds its programs, "
+                  "and every test that would run one reports itself skipped, or fails under CI.")
+elseif(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  if(lroundf_bare_metal)
+    set(lroundf_run_unmet "nothing runs ${lroundf_triple} programs here: declare LROUNDF_TARGET BOARD=<qemu-system-arm machine>")
+  else()
+    set(lroundf_run_unmet "nothing runs ${lroundf_triple} programs here: declare CMAKE_CROSSCOMPILING_EMULATOR")
+  endif()
+endif()
+if(NOT lroundf_run_unmet STREQUAL "")
+  set(lroundf_runs_programs OFF)
+endif()
 
 lroundf_target_words()
 
@@ -178,6 +182,8 @@ elseif(lroundf_bare_metal AND NOT "${lroundf_board_unmet}" STREQUAL "")
   set(runner "board ${lroundf_board}, which they cannot run on (the warning above)")
 elseif(lroundf_bare_metal)
   set(runner "board ${lroundf_board}")
+elseif(lroundf_emulator_cpu)
+  set(runner "the operating system, on qemu-arm's ${lroundf_emulator_cpu} (${lroundf_emulator_cpu_from})")
 else()
   set(runner "the operating system")
 endif()

@@ -46,21 +46,26 @@ function(lroundf_board_row machine prefix)
                       "The known boards: ${known}")
 endfunction()
 
-# lroundf_board_qemu(<machine> <version> <var>): <var> is empty where the installed
-# qemu-system-arm has the machine, else what is missing, in a missing tool's
-# words (cmake/Testing.cmake); <version> is the row's, the qemu it needs.
-# The machines are asked of qemu once, at configure; its version only when
-# it lacks the machine.
+# lroundf_board_qemu(<machine> <version> <var>): the qemu-system-arm the board
+# runner runs, found once, as lroundf_qemu_system_arm (its bare name where none
+# is found); <var> is empty where it has the machine, else what is missing,
+# in a missing tool's words (cmake/Testing.cmake); <version> is the row's,
+# the qemu it needs.  The machines are asked of qemu once, at configure; its
+# version only when it lacks the machine.
 function(lroundf_board_qemu machine version var)
   if(NOT version MATCHES "^[0-9]+[.][0-9]+$")
     message(FATAL_ERROR "${lroundf_board_table}: the row of ${machine} has qemu '${version}': "
                         "its header says what it may be")
   endif()
-  find_program(qemu qemu-system-arm NO_CACHE)
-  if(NOT qemu)
-    set(${var} "qemu-system-arm not found; the Debian package qemu-system-arm brings it" PARENT_SCOPE)
+  lroundf_find_tool(lroundf_qemu_system_arm qemu-system-arm qemu-system-arm)
+  if(NOT lroundf_qemu_system_arm)
+    set(lroundf_qemu_system_arm qemu-system-arm PARENT_SCOPE)
+    get_property(missing GLOBAL PROPERTY LROUNDF_TOOL_lroundf_qemu_system_arm)
+    set(${var} "${missing}" PARENT_SCOPE)
     return()
   endif()
+  set(qemu ${lroundf_qemu_system_arm})
+  set(lroundf_qemu_system_arm ${qemu} PARENT_SCOPE)
   execute_process(COMMAND ${qemu} -M help RESULT_VARIABLE rc OUTPUT_VARIABLE help ERROR_VARIABLE help)
   if(NOT rc EQUAL 0)
     string(STRIP "${help}" help)

@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# OBJECT, a built module, has the attributes that chose the CPU its programs
+# run on (EXPECTED, Tag=value items of the probe cmake/TargetTools.cmake
+# compiled at configure), so that the CPU is the module's.
+execute_process(COMMAND ${READELF} -A ${OBJECT} OUTPUT_VARIABLE text RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "${READELF} failed on ${OBJECT}")
+endif()
+set(differences)
+foreach(item IN LISTS EXPECTED)
+  string(REGEX MATCH "^[^=]*" tag "${item}")
+  string(REGEX REPLACE "^[^=]*=" "" expected "${item}")
+  set(value none)
+  if(text MATCHES "\n *${tag}: ([^\n]*)")
+    string(STRIP "${CMAKE_MATCH_1}" value)
+  endif()
+  message(STATUS "${tag}: ${value}")
+  if(NOT value STREQUAL expected)
+    string(APPEND differences "\n  ${tag}: ${value}, and the probe's ${expected}")
+  endif()
+endforeach()
+if(differences)
+  message(FATAL_ERROR "${OBJECT} is not for the CPU chosen by the probe's attributes:${differences}")
+endif()
+message(STATUS "the object's attributes are those that chose the CPU")
