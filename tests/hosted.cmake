@@ -39,7 +39,7 @@ endfunction()
 # lroundf_check_program(<name> <suite> <module target>): the runner with one
 # suite of checks, on one module.
 function(lroundf_check_program name suite module)
-  lroundf_hosted_program(${name} ${module} checks/hosted_main.cpp)
+  lroundf_hosted_program(${name} ${module} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/checks/hosted_main.cpp)
   target_link_libraries(${name} PRIVATE lroundf_checks_runner lroundf_checks_platform lroundf_checks_${suite})
 endfunction()
 

@@ -5,11 +5,15 @@ execute_process(COMMAND ${READELF} -S -W ${OBJECT} OUTPUT_VARIABLE sections RESU
 if(rc)
   message(FATAL_ERROR "${READELF} failed on ${OBJECT}")
 endif()
-string(REGEX MATCHALL "\\] [^\n]*" lines "${sections}")
+# Each section's line from its "[Nr]" on, the bracket made a colon: a list
+# element that starts with "]" is not parted from the next, and every line
+# would be one.
+string(REPLACE "]" ":" sections "${sections}")
+string(REGEX MATCHALL ": [^\n]*" lines "${sections}")
 set(state)
 foreach(line IN LISTS lines)
   # Name, type, address, offset, size, entry size, flags, link, info, alignment.
-  if(line MATCHES "^\\] +([^ ]*) +[A-Z_0-9]+ +[0-9a-f]+ +[0-9a-f]+ +([0-9a-f]+) +[0-9a-f]+ +([A-Za-z]*) +[0-9]+ +[0-9]+ +[0-9]+$")
+  if(line MATCHES "^: +([^ ]*) +[A-Z_0-9]+ +[0-9a-f]+ +[0-9a-f]+ +([0-9a-f]+) +[0-9a-f]+ +([A-Za-z]*) +[0-9]+ +[0-9]+ +[0-9]+$")
     set(name ${CMAKE_MATCH_1})
     set(size ${CMAKE_MATCH_2})
     set(flags "${CMAKE_MATCH_3}")
