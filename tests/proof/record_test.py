@@ -340,6 +340,11 @@ class Records(unittest.TestCase):
         record = self.whole()
         self.assertEqual(json.loads(read(record))["predicate"]["failed"][0]["test"], "header")
         self.refused(record, "header failed (of no object)")
+        # A partial run of the failing test alone, where no entry ran the object.
+        self.build.start()
+        self.build.quick_entry("header", *echo(result_line("failed", reason="the C declaration")))
+        self.build.record()
+        self.refused(os.path.join(self.tmp.name, "lroundf.proof.partial.json"), "header failed (of no object)")
 
     def test_verify_refuses_a_record_that_claims_more(self):
         record = self.whole()
