@@ -54,16 +54,29 @@ endif()
 # has every one.  A row per CPU, oldest first: the newest Tag_CPU_arch whose
 # code it runs, whether it has the integer divide of v7-A's extension
 # (Tag_DIV_use "Allowed in v7-A with integer division extension"), and the
-# newest Tag_FP_arch, each in its order below ("none": no Tag_FP_arch).  None
-# is older than arm926: the ports' C libraries are ARMv5TE.
+# newest Tag_FP_arch, each in its order below ("none": no Tag_FP_arch); and
+# an instruction of a later architecture that it lacks, with its ARM
+# encoding, which tests/emulator shows trapping there.  None is older than
+# arm926: the ports' C libraries are ARMv5TE.
 set(lroundf_emulator_cpus
-  # CPU       Tag_CPU_arch  divide  Tag_FP_arch
-  arm926      v5TEJ         no      VFPv2
-  arm1136-r2  v6            no      VFPv2
-  arm1136     v6K           no      VFPv2
-  arm1176     v6KZ          no      VFPv2
-  cortex-a8   v7            no      VFPv3
-  cortex-a7   v7            yes     VFPv4)
+  # CPU      | Tag_CPU_arch | divide | Tag_FP_arch | a later instruction it lacks             | encoding
+  "arm926    | v5TEJ        | no     | VFPv2       | rev r0, r0 (ARMv6)                       | 0xe6bf0f30"
+  "arm1136-r2| v6           | no     | VFPv2       | movw r0, #0 (ARMv6T2)                    | 0xe3000000"
+  "arm1136   | v6K          | no     | VFPv2       | movw r0, #0 (ARMv6T2)                    | 0xe3000000"
+  "arm1176   | v6KZ         | no     | VFPv2       | movw r0, #0 (ARMv6T2)                    | 0xe3000000"
+  "cortex-a8 | v7           | no     | VFPv3       | sdiv r0, r0, r0 (v7-A's divide extension) | 0xe710f010"
+  "cortex-a7 | v7           | yes    | VFPv4       | lda r0, [sp] (ARMv8)                     | 0xe19d0c9f")
+
+# lroundf_emulator_row(<row> <prefix>): the row's fields as <prefix>_cpu,
+# _arch, _divide, _fp, _later and _encoding.
+function(lroundf_emulator_row row prefix)
+  string(REPLACE "|" ";" fields "${row}")
+  list(TRANSFORM fields STRIP)
+  foreach(name cpu arch divide fp later encoding)
+    list(POP_FRONT fields value)
+    set(${prefix}_${name} "${value}" PARENT_SCOPE)
+  endforeach()
+endfunction()
 set(lroundf_emulator_arch_order v4 v4T v5T v5TE v5TEJ v6 v6K v6KZ v6T2 v7)
 set(lroundf_emulator_fp_order none VFPv1 VFPv2 VFPv3-D16 VFPv3 VFPv4-D16 VFPv4)
 
@@ -150,7 +163,12 @@ function(lroundf_emulator_cpu)
   set(cpu "")
   set(rows ${lroundf_emulator_cpus})
   while(rows AND cpu STREQUAL "")
-    list(POP_FRONT rows name arch has_divide fp)
+    list(POP_FRONT rows row)
+    lroundf_emulator_row("${row}" row)
+    set(name ${row_cpu})
+    set(arch ${row_arch})
+    set(has_divide ${row_divide})
+    set(fp ${row_fp})
     list(FIND lroundf_emulator_arch_order ${arch} arch_runs)
     list(FIND lroundf_emulator_fp_order ${fp} fp_runs)
     if(arch_needed EQUAL -1 OR fp_needed EQUAL -1 OR arch_runs LESS arch_needed OR fp_runs LESS fp_needed
