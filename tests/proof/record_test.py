@@ -222,6 +222,11 @@ class Entries(unittest.TestCase):
         self.assertIsNone(written["verdict"])
         self.assertIn("time limit", written["reason"])
 
+    def test_a_board_program_runs_to_the_tests_own_limit(self):
+        # qemu-board ends a program at QEMU_BOARD_TIME_LIMIT: a sweep's is its test's, not the runner's own.
+        run = self.build.entry("sweep/board", "sh", "-c", 'echo "limit ${QEMU_BOARD_TIME_LIMIT:-unset}"', timeout=1800)
+        self.assertIn("limit 1800\n", run.stdout)
+
     def test_a_crash_is_no_verdict_with_its_signal(self):
         self.build.entry("crash", "sh", "-c", "kill -SEGV $$")
         written = self.build.entry_of("crash")
