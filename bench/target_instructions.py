@@ -340,7 +340,7 @@ def print_table(kind, rows):
         print("| " + " | ".join(row) + " |")
 
 
-def figures_of(facts, args, objects):
+def figures_of(facts, objects):
     """The figures a document's paragraph may state (datasheet.py), by name: .text, the
     shipped module's; runtime, the flash of the libgcc members of the runtime calls;
     member:SYMBOL, that of the member that defines SYMBOL."""
@@ -392,7 +392,7 @@ def check_documents(args, facts, targets, core, counted, objects, compilers):
     release of a compiler the build used (`compilers`, compilers_of) is not compared."""
     differences = []
     notes = []
-    figure = figures_of(facts, args, objects)
+    figure = figures_of(facts, objects)
     by_header = {h: k for k, h in HEADERS.items()}
     for path in args.datasheet:
         try:
