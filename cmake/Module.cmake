@@ -32,7 +32,8 @@ list(APPEND lroundf_prefix_map_flags -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
 # lroundf_compiler_flags(<prefix> <compiler id>): what the module asks of one
 # compiler (GNU or Clang) on this target beside the flags above: <prefix>_code,
 # <prefix>_arithmetic, which everything that takes the arithmetic flags takes
-# too, and <prefix>_profile, its -pg.
+# too, and <prefix>_profile, its -pg where the build is profiled
+# (LROUNDF_PROFILE) and nothing where it is not: the one place that is chosen.
 function(lroundf_compiler_flags prefix id)
   set(code)
   set(arithmetic)
@@ -51,13 +52,15 @@ function(lroundf_compiler_flags prefix id)
       set(profile -meabi gnu -Xclang -pg)
     endif()
   endif()
+  if(NOT LROUNDF_PROFILE)
+    set(profile)
+  endif()
   set(${prefix}_code ${code} PARENT_SCOPE)
   set(${prefix}_arithmetic ${arithmetic} PARENT_SCOPE)
   set(${prefix}_profile ${profile} PARENT_SCOPE)
 endfunction()
 # The build's compiler's, for the shipped module and every program it profiles.
 lroundf_compiler_flags(lroundf_cxx ${CMAKE_CXX_COMPILER_ID})
-set(lroundf_profile_flags ${lroundf_cxx_profile})
 
 # Where the build puts the shipped module, build/<preset>/lroundf.o, whatever
 # the generator's layout and the target's object suffix.
@@ -88,15 +91,15 @@ set(lroundf_compile_record ${PROJECT_BINARY_DIR}/lroundf.compile)
 set(lroundf_stack_usage ${PROJECT_BINARY_DIR}/lroundf.su)
 
 # lroundf_object_library(<target> <flag>...): the module compiled as the shipped one
-# is, by the build's compiler with its flags and the caller's `profile`, and
-# the flags given after them.
+# is, by the build's compiler with its flags, profiled where the build is,
+# and the flags given after them.
 function(lroundf_object_library target)
   add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${target} PRIVATE lroundf_core lroundf_warnings)
   target_compile_options(${target} PRIVATE ${lroundf_level_flags} ${lroundf_code_flags} ${lroundf_cxx_code}
-                                           ${profile} ${lroundf_prefix_map_flags} ${ARGN})
+                                           ${lroundf_cxx_profile} ${lroundf_prefix_map_flags} ${ARGN})
   # CMake 3.28 and later scan C++20 sources for modules under Ninja, and GCC
   # records the scanner's flags in the object's debug information
   # (DW_AT_producer): the bytes would depend on the generator.
@@ -122,10 +125,6 @@ endfunction()
 # The build's compiler compiles it through cmake/compile-record, which
 # records the command it ran (lroundf_compile_record).
 function(lroundf_module target)
-  set(profile)
-  if(LROUNDF_PROFILE)
-    set(profile ${lroundf_cxx_profile})
-  endif()
   lroundf_object_library(${target})
   set(launcher)
   if(CMAKE_CXX_COMPILER_LAUNCHER)
@@ -173,10 +172,6 @@ function(lroundf_variant key)
   file(MAKE_DIRECTORY ${dir})
   set(linked ${out})
   if(NOT arg_COMPILER)
-    set(profile)
-    if(LROUNDF_PROFILE)
-      set(profile ${lroundf_cxx_profile})
-    endif()
     lroundf_object_library(${target}_object ${arg_FLAGS})
     set_target_properties(${target}_object PROPERTIES CXX_CLANG_TIDY "" CXX_COMPILER_LAUNCHER "${recorder};${record}")
     lroundf_copy_object(${target}_object $<TARGET_OBJECTS:${target}_object> ${out})
@@ -184,16 +179,12 @@ function(lroundf_variant key)
     set(linked $<TARGET_OBJECTS:${target}_object>)
   else()
     lroundf_compiler_flags(own "${arg_ID}")
-    set(profile)
-    if(LROUNDF_PROFILE)
-      set(profile ${own_profile})
-    endif()
     set(source ${PROJECT_SOURCE_DIR}/src/lroundf.cpp)
     # -g as the shipped module's RelWithDebInfo has it: the coverage names an
     # object's excuses by the compiler its debug information names, and
     # shows its source lines; debug information leaves the code as it is.
     set(flags ${arg_FLAGS} -std=c++20 ${arg_OPT} -g ${lroundf_arithmetic_flags} ${lroundf_code_flags}
-              ${own_code} ${profile} ${lroundf_warning_flags} ${own_arithmetic} ${lroundf_prefix_map_flags}
+              ${own_code} ${own_profile} ${lroundf_warning_flags} ${own_arithmetic} ${lroundf_prefix_map_flags}
               -I${PROJECT_SOURCE_DIR}/include -I${PROJECT_SOURCE_DIR}/src)
     add_custom_command(OUTPUT ${out}
       COMMAND ${recorder} ${record} ${arg_COMPILER} ${flags} -MD -MF ${out}.d -c ${source} -o ${out}

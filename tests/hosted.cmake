@@ -126,7 +126,7 @@ if(LROUNDF_PROFILE AND lroundf_gprof)
   # The real profiler, on the shipped module.
   add_executable(profiled_program profiled_program.cpp)
   target_link_libraries(profiled_program PRIVATE lroundf_object)
-  target_compile_options(profiled_program PRIVATE ${lroundf_profile_flags} -fno-builtin)
+  target_compile_options(profiled_program PRIVATE ${lroundf_cxx_profile} -fno-builtin)
   target_link_options(profiled_program PRIVATE -pg)
   lroundf_check(profiler lroundf.o quick ${lroundf_quick_timeout}
     ${CMAKE_COMMAND} -DEMULATOR=${lroundf_emulator} -DPROGRAM=$<TARGET_FILE:profiled_program>
