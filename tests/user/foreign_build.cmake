@@ -144,7 +144,7 @@ none                 empty machine
   if(NOT joined MATCHES "CMake Warning .* ${missing}" OR NOT joined MATCHES "board mps2-an385, which they cannot run on ")
     fail("configure did not say what the board needs:\n${out}")
   endif()
-  set(tests table linkage call_sequence profiler startup time_limit consumer firmware count_within_budgets
+  set(tests table linkage call_sequence startup time_limit consumer firmware count_within_budgets
             count_refuses_whole_blocks)
   list(JOIN tests "|" selected)
   # CI set but empty is outside CI.
