@@ -37,15 +37,11 @@ install(FILES ${PROJECT_BINARY_DIR}/lroundf.pc DESTINATION ${CMAKE_INSTALL_LIBDI
 # of these bytes and verify passes them against it; a run with a failure, or a
 # partial run (lroundf.proof.partial.json, which stays in the build), has its
 # record refused, and the install says which run and why.
-set(python python3)
-if(Python3_EXECUTABLE)
-  set(python ${Python3_EXECUTABLE})
-endif()
 install(CODE "
   set(record [==[${PROJECT_BINARY_DIR}/lroundf.proof]==])
   set(destination \"\${CMAKE_INSTALL_PREFIX}/${lroundf_object_dir}\")
   function(lroundf_verdict var file)
-    execute_process(COMMAND [==[${python}]==] [==[${PROJECT_SOURCE_DIR}/scripts/verify]==] \${ARGN}
+    execute_process(COMMAND [==[${lroundf_python}]==] [==[${PROJECT_SOURCE_DIR}/scripts/verify]==] \${ARGN}
                             [==[$<TARGET_OBJECTS:lroundf_object>]==] \${file}
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     string(STRIP \"\${out}\" out)

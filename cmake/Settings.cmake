@@ -32,7 +32,7 @@ set(LROUNDF_VARIANT_SWEEP_SCOPE directed-adjusted CACHE STRING
 # found on the PATH (lroundf_find_tool) unless the setting names it.
 set(lroundf_tool_settings
   "LROUNDF_MAN|man, which renders the manual page"
-  "LROUNDF_PYTHON|python3, which runs the instruction counter"
+  "LROUNDF_PYTHON|python3, which runs the tests' entries, the record, verify and the counter"
   "LROUNDF_CLANG_TIDY|clang-tidy, for LROUNDF_LINT"
   "LROUNDF_CLANG_FORMAT|clang-format, for LROUNDF_LINT"
   "LROUNDF_GXX|g++, for the host's build matrix"

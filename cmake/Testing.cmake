@@ -7,7 +7,10 @@
 # verdict, the structured result its program printed, its exit status or
 # signal, and the SHA-256 of the object and the program as it started.  The
 # record of a run is put together by the fixture's cleanup (docs/testing.md).
-find_package(Python3 3.7 COMPONENTS Interpreter REQUIRED)
+if(NOT Python3_Interpreter_FOUND)
+  message(FATAL_ERROR "The tests run through Python 3.7 or later (cmake/Tools.cmake), and none was found: the "
+                      "Debian package python3 brings it, or LROUNDF_PYTHON names one")
+endif()
 set(lroundf_proof_dir ${PROJECT_BINARY_DIR}/proof)
 set(lroundf_record_program ${PROJECT_SOURCE_DIR}/scripts/verify)
 

@@ -14,3 +14,16 @@ function(lroundf_find_tool var program package)
   set(${var} ${${var}} PARENT_SCOPE)
   set_property(GLOBAL PROPERTY LROUNDF_TOOL_${var} "${program} not found; the Debian package ${package} brings it")
 endfunction()
+
+# Python 3, which runs every test's entry and the record, verify, the counter
+# and the install's check of the record: found once, here, or the one
+# LROUNDF_PYTHON names.  lroundf_python is it, or python3 from the PATH where
+# none was found (the tests require it: cmake/Testing.cmake).
+if(LROUNDF_PYTHON)
+  set(Python3_EXECUTABLE ${LROUNDF_PYTHON})
+endif()
+find_package(Python3 3.7 COMPONENTS Interpreter)
+set(lroundf_python python3)
+if(Python3_Interpreter_FOUND)
+  set(lroundf_python ${Python3_EXECUTABLE})
+endif()
