@@ -81,27 +81,26 @@ TEST(ResultLine, KeysInOrder) {
   report.scope().set_mode(checks::Mode::upward);
   report.scope().set_range(0x00000000, 0xffffffff);
   report.scope().classes = checks::Scope::Classes::adjusted;
-  report.scope().core32 = checks::Scope::Core32::checked;
   report.scope().words = std::uint64_t{1} << 32;
   report.note("one");
   report.note("two");
   written.clear();
   checks::result(keep, checks::Verdict::failed, "3 wrong", &report);
   EXPECT_EQ(written, R"({"verdict": "failed", "reason": "3 wrong", "mode": "upward", "first": "0x00000000", )"
-                     R"("last": "0xffffffff", "classes": "adjusted", "words": 4294967296, "core32": true, )"
+                     R"("last": "0xffffffff", "classes": "adjusted", "words": 4294967296, )"
                      R"("applies": true, "notes": "one; two"})"
                      "\n");
   written.clear();
   checks::result(keep, checks::Verdict::skipped, "why", nullptr);
   EXPECT_EQ(written, R"({"verdict": "skipped", "reason": "why", "mode": null, "first": null, "last": null, )"
-                     R"("classes": null, "words": 0, "core32": null, "applies": true, "notes": null})"
+                     R"("classes": null, "words": 0, "applies": true, "notes": null})"
                      "\n");
   Quiet cannot;
   cannot.not_applicable("no such register");
   written.clear();
   checks::result(keep, checks::Verdict::skipped, cannot.skipped(), &cannot);
   EXPECT_EQ(written, R"({"verdict": "skipped", "reason": "no such register", "mode": null, "first": null, )"
-                     R"("last": null, "classes": null, "words": 0, "core32": null, "applies": false, "notes": null})"
+                     R"("last": null, "classes": null, "words": 0, "applies": false, "notes": null})"
                      "\n");
 }
 
@@ -138,7 +137,7 @@ TEST(ResultLine, RunnerPrintsAndReturns) {
   EXPECT_EQ(written,
             "given 2\npasses: passed\n"
             R"({"verdict": "passed", "reason": null, "mode": null, "first": null, "last": null, )"
-            R"("classes": null, "words": 0, "core32": null, "applies": true, "notes": "given 2"})"
+            R"("classes": null, "words": 0, "applies": true, "notes": "given 2"})"
             "\n");
 
   EXPECT_EQ(run({"program", "fails"}), 1);

@@ -60,10 +60,6 @@ void result(text::Json::Put put, Verdict verdict, const char* reason, const Repo
     case Scope::Classes::adjusted: json.string("classes", "adjusted"); break;
   }
   json.number("words", scope.words);
-  if (scope.core32 == Scope::Core32::unset)
-    json.null("core32");
-  else
-    json.boolean("core32", scope.core32 == Scope::Core32::checked);
   json.boolean("applies", report == nullptr || report->applies());
   json.string("notes", report != nullptr ? report->notes() : nullptr);
   json.end();

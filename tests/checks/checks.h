@@ -34,9 +34,6 @@ bool mode_named(const char* name, Mode& mode);
 // unset, and is null there.
 struct Scope {
   enum class Classes { unset, every, adjusted };
-  // Whether the 32-bit core was checked beside the routine: a question only
-  // where long is wider than 32 bits.
-  enum class Core32 { unset, checked, left };
 
   void set_mode(Mode m) {
     has_mode = true;
@@ -54,7 +51,6 @@ struct Scope {
   std::uint32_t first = 0;
   std::uint32_t last = 0;
   Classes classes = Classes::unset;
-  Core32 core32 = Core32::unset;
   std::uint64_t words = 0;  // the full sweep's 2^32 included
 };
 
@@ -156,8 +152,7 @@ bool same(const char* a, const char* b);
 enum class Verdict { passed, failed, skipped };
 
 // The result line, a program's last: {"verdict": ..., "reason": ...,
-// "mode", "first", "last", "classes", "words", "core32", "applies",
-// "notes"}, the reason why it was skipped or what failed; applies is false
+// "mode", "first", "last", "classes", "words", "applies", "notes"}, the reason why it was skipped or what failed; applies is false
 // only when the check said it does not apply on this platform.  Without a
 // report, as for GoogleTest's own tests, nothing is in scope.
 void result(text::Json::Put put, Verdict verdict, const char* reason, const Report* report);

@@ -269,8 +269,6 @@ void sweep_check(Report& report, Platform& platform, Arguments arguments) {
   if (!rounding.in_effect(report))
     return;
   report.scope().classes = scope.adjusted_only ? Scope::Classes::adjusted : Scope::Classes::every;
-  if (wide_long)
-    report.scope().core32 = scope.core32 ? Scope::Core32::checked : Scope::Core32::left;
   if (scope.adjusted_only)
     report.note(Line() << name_of(mode) << ": the adjusted class only");
   if (wide_long && !scope.core32)
