@@ -77,6 +77,7 @@ function(lroundf_emulator_row row prefix)
     set(${prefix}_${name} "${value}" PARENT_SCOPE)
   endforeach()
 endfunction()
+set(lroundf_emulator_tags Tag_CPU_arch Tag_DIV_use Tag_FP_arch)
 set(lroundf_emulator_arch_order v4 v4T v5T v5TE v5TEJ v6 v6K v6KZ v6T2 v7)
 set(lroundf_emulator_fp_order none VFPv1 VFPv2 VFPv3-D16 VFPv3 VFPv4-D16 VFPv4)
 
@@ -84,15 +85,14 @@ set(lroundf_emulator_fp_order none VFPv1 VFPv2 VFPv3-D16 VFPv3 VFPv4-D16 VFPv4)
 # run on, lroundf_emulator_cpu, and whence, lroundf_emulator_cpu_from:
 # "declared", the user's own, which CMAKE_CROSSCOMPILING_EMULATOR names
 # (-cpu, or QEMU_CPU= through env) and keeps; or "attributes", the table's
-# for the Tag_CPU_arch, Tag_DIV_use and Tag_FP_arch of the module's source
-# compiled with the build's flags, as lroundf_emulator_attributes, which the
-# emulator is then given as -cpu <name>.  Both are empty on other targets.
+# for the lroundf_emulator_tags of the module's source compiled with the
+# build's flags (lroundf_emulator_probe, the object), which the emulator is
+# then given as -cpu <name>.  Both are empty on other targets.
 # A qemu-arm not found is lroundf_emulator_unmet, in a missing tool's words.
 function(lroundf_emulator_cpu)
   set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   set(lroundf_emulator_cpu "" PARENT_SCOPE)
   set(lroundf_emulator_cpu_from "" PARENT_SCOPE)
-  set(lroundf_emulator_attributes "" PARENT_SCOPE)
   set(lroundf_emulator_unmet "" PARENT_SCOPE)
   set(at -1)
   set(declared "")
@@ -142,7 +142,7 @@ function(lroundf_emulator_cpu)
     message(FATAL_ERROR "${lroundf_readelf} -A ${probe} failed: ${out}")
   endif()
   set(attributes)
-  foreach(tag Tag_CPU_arch Tag_DIV_use Tag_FP_arch)
+  foreach(tag IN LISTS lroundf_emulator_tags)
     set(${tag} none)
     if(out MATCHES "${tag}: ([^\n]*)")
       string(STRIP "${CMAKE_MATCH_1}" ${tag})
@@ -198,6 +198,6 @@ function(lroundf_emulator_cpu)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${emulator} PARENT_SCOPE)
   set(lroundf_emulator_cpu ${cpu} PARENT_SCOPE)
   set(lroundf_emulator_cpu_from attributes PARENT_SCOPE)
-  set(lroundf_emulator_attributes ${attributes} PARENT_SCOPE)
+  set(lroundf_emulator_probe ${probe} PARENT_SCOPE)
 endfunction()
 lroundf_emulator_cpu()

@@ -1,10 +1,14 @@
 # SPDX-License-Identifier: MIT
-# Checks that two objects of the module, the shipped one (OBJECT) and the
-# second compiler's (OTHER), are for the same target: the same architecture,
-# profile, FPU, SIMD and float-argument convention in their build attributes,
-# and lroundf in the same instruction set (bit 0 of a Thumb function's value).
+# Checks that two objects of the module, OBJECT and OTHER (the shipped one
+# and the second compiler's, say), are for the same target: the same
+# architecture, profile, FPU, SIMD and float-argument convention in their
+# build attributes, or the TAGS given, and lroundf in the same instruction
+# set (bit 0 of a Thumb function's value).
 set(tags Tag_CPU_arch Tag_CPU_arch_profile Tag_FP_arch Tag_ABI_HardFP_use Tag_Advanced_SIMD_arch Tag_MVE_arch
          Tag_ABI_VFP_args)
+if(TAGS)
+  set(tags ${TAGS})
+endif()
 
 function(facts_of object out)
   execute_process(COMMAND ${READELF} -A -s ${object} OUTPUT_VARIABLE text RESULT_VARIABLE rc)
