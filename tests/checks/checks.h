@@ -152,9 +152,10 @@ bool same(const char* a, const char* b);
 enum class Verdict { passed, failed, skipped };
 
 // The result line, a program's last: {"verdict": ..., "reason": ...,
-// "mode", "first", "last", "classes", "words", "applies", "notes"}, the reason why it was skipped or what failed; applies is false
-// only when the check said it does not apply on this platform.  Without a
-// report, as for GoogleTest's own tests, nothing is in scope.
+// "mode", "first", "last", "classes", "words", "applies", "notes"}, the
+// reason why it was skipped or what failed; applies is false only when the
+// check said it does not apply on this platform.  Without a report, as for
+// GoogleTest's own tests, nothing is in scope.
 void result(text::Json::Put put, Verdict verdict, const char* reason, const Report* report);
 
 }  // namespace checks

@@ -5,10 +5,10 @@
 #define TEXT(x) #x
 #define ENCODING(x) TEXT(x)
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   (void)argv;
   if (argc > 1) {
-    __asm__ volatile(".inst " ENCODING(LATER) ::: "r0", "memory");
+    __asm__ volatile(".inst " ENCODING(LATER)::: "r0", "memory");
   }
   return 0;
 }
