@@ -26,7 +26,7 @@ lowest that its own instructions left, printed beside what the build's
 -fstack-usage report says of the routine (--stack-usage).  Also prints the
 size of the object's .text, and of another compiler's object beside it
 (--other-compiler).  Under --datasheet, every figure a document marks for the
-build's target (datasheet.py) must be the one measured: the count fails
+build's target (lroundf.datasheet) must be the one measured: the count fails
 naming the row and both figures; a document with none for it is not
 compared, and the notes say so.
 
@@ -45,8 +45,9 @@ import traceback
 from dataclasses import dataclass, field
 
 sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "python"))
 import cores  # noqa: E402
-import datasheet  # noqa: E402
+from lroundf import datasheet  # noqa: E402
 
 TRACE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/[0-9a-f]+/[0-9a-f]+\] ?(\S*)")
 # An instruction of a translated block: address, its bytes as qemu groups them, mnemonic, operands.
@@ -323,7 +324,7 @@ def runtime_members(facts):
 
 
 # The counter's tables, by what they hold; a document's table with one of these
-# headers is held to the counter's rows (datasheet.py).
+# headers is held to the counter's rows (lroundf.datasheet).
 HEADERS = {
     "instructions": ("class", "calls", "own", "hook", "runtime", "total", "in lroundf"),
     "cycles": ("class", "own", "hook", "runtime", "total"),
@@ -341,7 +342,7 @@ def print_table(kind, rows):
 
 
 def figures_of(facts, objects):
-    """The figures a document's paragraph may state (datasheet.py), by name: .text, the
+    """The figures a document's paragraph may state (lroundf.datasheet), by name: .text, the
     shipped module's; runtime, the flash of the libgcc members of the runtime calls;
     member:SYMBOL, that of the member that defines SYMBOL."""
     members = None
@@ -482,7 +483,7 @@ def arguments():
                          "printed beside the module's")
     ap.add_argument("--budgets", help="fail when an own figure exceeds the target's line in this file")
     ap.add_argument("--datasheet", action="append", default=[], metavar="DOCUMENT",
-                    help="fail when a figure this document marks for the target (bench/datasheet.py) is not "
+                    help="fail when a figure this document marks for the target (lroundf.datasheet) is not "
                          "the one measured; a target it has none of is not compared, and said so")
     ap.add_argument("--whole-blocks", action="store_true",
                     help="trace whole translation blocks, without one instruction per block: the counter "
