@@ -13,7 +13,6 @@ cache's settings given as they are), and only the module built.
 """
 import argparse
 import hashlib
-import json
 import os
 import shutil
 import subprocess
@@ -21,6 +20,7 @@ import sys
 
 sys.dont_write_bytecode = True  # the source tree stays clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "python"))
+from lroundf import result  # noqa: E402
 from lroundf.compile import Compile  # noqa: E402
 
 ap = argparse.ArgumentParser()
@@ -88,8 +88,7 @@ if tool is None:
         fail(f"{missing}, and CI runs the whole suite")
     why = f"{missing}: the module is not built by {other} here"
     print(f"SKIPPED: {why}")
-    print(json.dumps({"verdict": "skipped", "reason": why, "mode": None, "first": None, "last": None,
-                      "classes": None, "words": 0, "notes": None}))
+    result.write("skipped", why)
     sys.exit(0)
 generated = os.path.join(args.workdir, "other-generator")
 # The build's settings as an initial cache, where a list or a flag's quotes

@@ -23,7 +23,7 @@ import unittest
 
 sys.dont_write_bytecode = True  # the source tree stays clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "python"))
-from lroundf import cli, rules  # noqa: E402
+from lroundf import cli, result, rules  # noqa: E402
 
 VERIFY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 
@@ -38,10 +38,8 @@ def quietly(call, *args):
         sys.stdout, sys.stderr = saved
 
 
-def result_line(verdict, reason=None, mode=None, first=None, last=None, classes=None, words=0, notes=None,
-                applies=True):
-    return json.dumps({"verdict": verdict, "reason": reason, "mode": mode, "first": first, "last": last,
-                       "classes": classes, "words": words, "applies": applies, "notes": notes})
+def result_line(verdict, reason=None, applies=True, **fields):
+    return result.line(verdict, reason, applies=applies, **fields)
 
 
 class Build:
