@@ -26,7 +26,7 @@ lowest that its own instructions left, printed beside what the build's
 -fstack-usage report says of the routine (--stack-usage).  Also prints the
 size of the object's .text, and of another compiler's object beside it
 (--other-compiler).  Under --datasheet, every figure a document marks for the
-build's target (datasheet.py) must be the one measured: the count fails
+build's target (lroundf.datasheet) must be the one measured: the count fails
 naming the row and both figures; a document with none for it is not
 compared, and the notes say so.
 
@@ -45,8 +45,9 @@ import traceback
 from dataclasses import dataclass, field
 
 sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "python"))
 import cores  # noqa: E402
-import datasheet  # noqa: E402
+from lroundf import datasheet, listing, result  # noqa: E402
 
 TRACE = re.compile(r"^Trace \d+: \S+ \[[0-9a-f]+/([0-9a-f]+)/[0-9a-f]+/[0-9a-f]+\] ?(\S*)")
 # An instruction of a translated block: address, its bytes as qemu groups them, mnemonic, operands.
@@ -131,15 +132,14 @@ def entry_of(facts, program, symbol):
 def hook_call(facts, program, hook):
     """Addresses of `push {lr}; bl hook` inside lroundf (blx where the hook is
     in the other instruction set; clang's push is stmfd's encoding in ARM state)."""
-    dump = subprocess.run([facts["tools"]["objdump"], "-d", "--no-show-raw-insn", "--disassemble=lroundf",
-                           program], check=True, capture_output=True, text=True).stdout
-    for line in dump.splitlines():
-        m = re.match(r"\s*([0-9a-f]+):\s+(push|stmfd\s+sp!,)\s+\{lr\}", line)
-        if m:
-            push = int(m.group(1), 16)
-        m = re.match(r"\s*([0-9a-f]+):\s+blx?\s+[0-9a-f]+ <" + re.escape(hook) + ">", line)
-        if m:
-            return {push, int(m.group(1), 16)}
+    rows, why = listing.disassembly(facts["tools"]["objdump"], program)
+    if rows is None:
+        sys.exit(why)
+    for offset, text in rows:
+        if re.match(r"(push|stmfd\s+sp!,)\s+\{lr\}", text):
+            push = offset
+        if re.match(r"blx?\s+[0-9a-f]+ <" + re.escape(hook) + ">", text):
+            return {push, offset}
     sys.exit(f"lroundf in {program} does not call {hook}")
 
 
@@ -268,13 +268,6 @@ def stack_usage(path):
     sys.exit(f"{path} has no line for lroundf")
 
 
-def code_of(facts, path):
-    """An object's .text, its bytes and its relocations, as objdump prints them."""
-    dump = subprocess.run([facts["tools"]["objdump"], "-s", "-r", "-j", ".text", path], check=True,
-                          capture_output=True, text=True).stdout
-    return [line for line in dump.splitlines() if "file format" not in line]
-
-
 def budgets_of(path, target):
     """The budgets written for the target, {figure: one per class}, from lines of
     `compiler core float-abi figure small adjusted integral saturated`."""
@@ -287,13 +280,6 @@ def budgets_of(path, target):
     return found
 
 
-def text_size(facts, path):
-    """The bytes of an object's .text."""
-    headers = subprocess.run([facts["tools"]["objdump"], "-h", path], check=True, capture_output=True,
-                             text=True).stdout
-    return next(int(f[2], 16) for f in map(str.split, headers.splitlines()) if len(f) > 2 and f[1] == ".text")
-
-
 def runtime_members(facts):
     """{symbol: (member, bytes of flash)} of the libgcc members that define the runtime calls:
     the sizes of each member's sections that take space in the image (.text, .rodata, .data)."""
@@ -304,26 +290,12 @@ def runtime_members(facts):
         fields = line.split()
         if len(fields) == 3 and fields[1].isupper() and fields[2] in facts["runtime_calls"]:
             defined[fields[2]] = fields[0].rsplit(":", 2)[1]
-    dump = subprocess.run([facts["tools"]["objdump"], "-h", facts["libgcc"]], check=True, capture_output=True,
-                          text=True).stdout.splitlines()
-    flash = {}
-    member = None
-    for i, line in enumerate(dump):
-        m = re.match(r"^(\S+):\s+file format", line)
-        if m:
-            member = m.group(1)
-            flash[member] = 0
-            continue
-        fields = line.split()
-        if member and len(fields) >= 7 and fields[0].isdigit() and i + 1 < len(dump):
-            flags = dump[i + 1]
-            if "ALLOC" in flags and "CONTENTS" in flags:
-                flash[member] += int(fields[2], 16)
+    flash = listing.flash_of_members(facts["tools"]["objdump"], facts["libgcc"])
     return {symbol: (m, flash[m]) for symbol, m in defined.items()}
 
 
 # The counter's tables, by what they hold; a document's table with one of these
-# headers is held to the counter's rows (datasheet.py).
+# headers is held to the counter's rows (lroundf.datasheet).
 HEADERS = {
     "instructions": ("class", "calls", "own", "hook", "runtime", "total", "in lroundf"),
     "cycles": ("class", "own", "hook", "runtime", "total"),
@@ -341,7 +313,7 @@ def print_table(kind, rows):
 
 
 def figures_of(facts, objects):
-    """The figures a document's paragraph may state (datasheet.py), by name: .text, the
+    """The figures a document's paragraph may state (lroundf.datasheet), by name: .text, the
     shipped module's; runtime, the flash of the libgcc members of the runtime calls;
     member:SYMBOL, that of the member that defines SYMBOL."""
     members = None
@@ -482,7 +454,7 @@ def arguments():
                          "printed beside the module's")
     ap.add_argument("--budgets", help="fail when an own figure exceeds the target's line in this file")
     ap.add_argument("--datasheet", action="append", default=[], metavar="DOCUMENT",
-                    help="fail when a figure this document marks for the target (bench/datasheet.py) is not "
+                    help="fail when a figure this document marks for the target (lroundf.datasheet) is not "
                          "the one measured; a target it has none of is not compared, and said so")
     ap.add_argument("--whole-blocks", action="store_true",
                     help="trace whole translation blocks, without one instruction per block: the counter "
@@ -504,7 +476,7 @@ def count(args):
     differing = []
     for item in args.same_code:
         other, _, path = item.partition("=")
-        if code_of(facts, path) == code_of(facts, args.object):
+        if listing.code(facts["tools"]["objdump"], path) == listing.code(facts["tools"]["objdump"], args.object):
             targets[other] = (target[0], other, *target[2:])
         else:
             differing.append(other)
@@ -517,9 +489,7 @@ def count(args):
         budgets = {c: budgets_of(args.budgets, t) for c, t in targets.items()}
         if not budgets[core]:
             skipped = f"{args.budgets} keeps no figures for {' '.join(target)}"
-            if os.environ.get("CI"):
-                sys.exit(f"FAILED: {skipped}, and CI runs the whole suite")
-            print(f"SKIPPED: {skipped}")
+            result.skipped_or_failed(skipped)
             if not args.datasheet:
                 return "skipped", skipped, None
     # Every class is measured before a figure is printed.
@@ -578,7 +548,7 @@ def count(args):
     for item in args.other_compiler:
         other, _, path = item.partition("=")
         files[other] = path
-    objects = {name: text_size(facts, path) for name, path in files.items()}
+    objects = {name: listing.text_size(facts["tools"]["objdump"], path) for name, path in files.items()}
     usage = str(stack_usage(args.stack_usage)) if args.stack_usage else ""
     rows = [(name, str(size), usage if name == facts["compiler"] else "") for name, size in objects.items()]
     counted["objects", None] = rows
@@ -628,13 +598,6 @@ def count(args):
     return "passed", None, notes
 
 
-def result_line(verdict, reason, notes):
-    """The verdict under --budgets as one JSON line, for a program to read where the
-    lines above are for people."""
-    return json.dumps({"verdict": verdict, "reason": reason, "mode": None, "first": None, "last": None,
-                       "classes": None, "words": 0, "notes": notes})
-
-
 def main():
     args = arguments()
     if not args.budgets and not args.datasheet:
@@ -661,7 +624,8 @@ def main():
         sys.stderr.flush()
         verdict, reason, notes = "failed", f"{type(e).__name__}: {e}", None
         status = 1
-    print(result_line(verdict, reason, notes), flush=True)
+    # The verdict under --budgets as one line, for a program to read where the lines above are for people.
+    result.write(verdict, reason, notes)
     sys.exit(status)
 
 

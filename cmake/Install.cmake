@@ -15,8 +15,23 @@ install(TARGETS lroundf EXPORT lroundfTargets ARCHIVE DESTINATION ${CMAKE_INSTAL
 # file put in its place since is never what is shipped.
 install(FILES $<TARGET_OBJECTS:lroundf_object> DESTINATION ${lroundf_object_dir} RENAME lroundf.o)
 # The record's checker, one file that runs with Python 3 alone, so that
-# whoever is handed an install can check it.
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/verify DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME lroundf-verify)
+# whoever is handed an install can check it: the package python/lroundf
+# packed (python/pack.py).  Packed as configure turns the install on, since a
+# build made before need not have made it, and again by the build when the
+# package changes.
+if(NOT Python3_Interpreter_FOUND)
+  message(FATAL_ERROR "The install packs its checker, lroundf-verify, with Python 3.7 or later (cmake/Tools.cmake), "
+                      "and none was found: the Debian package python3 brings it, LROUNDF_PYTHON names one, or "
+                      "LROUNDF_INSTALL=OFF builds without the install")
+endif()
+set(lroundf_verify_program ${PROJECT_BINARY_DIR}/lroundf-verify)
+set(lroundf_pack ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/python/pack.py ${lroundf_verify_program})
+file(GLOB lroundf_package_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/python/lroundf/*.py)
+execute_process(COMMAND ${lroundf_pack} COMMAND_ERROR_IS_FATAL ANY)
+add_custom_command(OUTPUT ${lroundf_verify_program} COMMAND ${lroundf_pack}
+  DEPENDS ${PROJECT_SOURCE_DIR}/python/pack.py ${lroundf_package_sources} VERBATIM)
+add_custom_target(lroundf_verify ALL DEPENDS ${lroundf_verify_program})
+install(PROGRAMS ${lroundf_verify_program} DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/lroundf.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
 install(EXPORT lroundfTargets NAMESPACE lroundf:: DESTINATION ${lroundf_cmake_dir})
@@ -36,12 +51,13 @@ install(FILES ${PROJECT_BINARY_DIR}/lroundf.pc DESTINATION ${CMAKE_INSTALL_LIBDI
 # The proof record of the last whole test run, beside the module, when it is
 # of these bytes and verify passes them against it; a run with a failure, or a
 # partial run (lroundf.proof.partial.json, which stays in the build), has its
-# record refused, and the install says which run and why.
+# record refused, and the install says which run and why, by the checker it
+# installs.
 install(CODE "
   set(record [==[${PROJECT_BINARY_DIR}/lroundf.proof]==])
   set(destination \"\${CMAKE_INSTALL_PREFIX}/${lroundf_object_dir}\")
   function(lroundf_verdict var file)
-    execute_process(COMMAND [==[${lroundf_python}]==] [==[${PROJECT_SOURCE_DIR}/scripts/verify]==] \${ARGN}
+    execute_process(COMMAND [==[${lroundf_python}]==] [==[${lroundf_verify_program}]==] \${ARGN}
                             [==[$<TARGET_OBJECTS:lroundf_object>]==] \${file}
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     string(STRIP \"\${out}\" out)

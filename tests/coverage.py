@@ -54,9 +54,11 @@ import tempfile
 import traceback
 
 sys.dont_write_bytecode = True  # the source tree stays clean
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "bench"))
+for where in ("bench", "python"):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, where))
 import cores  # noqa: E402
 import target_instructions as counter  # noqa: E402
+from lroundf import listing, result  # noqa: E402
 
 FORMAT = 1
 CALL = re.compile(r"^call 0x([0-9a-fA-F]{8}) (\w+)$")
@@ -64,13 +66,6 @@ TRACE = counter.TRACE
 REGISTER = re.compile(r"\bR(\d\d)=([0-9a-f]{8})")
 S0 = re.compile(r"\bs00=([0-9a-f]{8})")  # of the fpu log, under the hard-float convention
 PSR = re.compile(r"\b(?:XPSR|CPSR|PSR)=([0-9a-f]{8})")
-# An instruction of objdump -d: its offset, its encoding, then its text.
-DUMPED = re.compile(r"^\s*([0-9a-f]+):\t([0-9a-f]+(?: [0-9a-f]+)*) *\t(.*)$")
-LINE = re.compile(r"^(\S+):(\d+)(?: \(discriminator \d+\))?$")
-# Relocations that rewrite one 16-bit Thumb instruction; the others rewrite a
-# word or two halfwords; these rewrite nothing.
-HALFWORD_RELOCATIONS = {"R_ARM_THM_JUMP11", "R_ARM_THM_JUMP8", "R_ARM_THM_PC8", "R_ARM_THM_JUMP6"}
-NO_FIELD = {"R_ARM_NONE", "R_ARM_V4BX"}
 SELECTS = {"csel", "csinc", "csinv", "csneg", "cset", "csetm", "cinc", "cinv", "cneg"}
 DIRECTIONS = {"branch": ("taken", "not_taken"), "predicated": ("passed", "failed"), "select": ("passed", "failed")}
 UNSEEN = {"taken": "never taken", "not_taken": "never not taken", "passed": "condition never passed",
@@ -164,23 +159,9 @@ class Instruction:
 
 def disassembly(tools, path, start, size):
     """The instructions of lroundf in the object, each with its source line."""
-    dump = run(tools["objdump"], "-d", "-l", "--disassemble=lroundf", path)
-    found = []
-    line = "?"
-    for text in dump.splitlines():
-        m = LINE.match(text)
-        if m:
-            line = f"{os.path.basename(m.group(1))}:{m.group(2)}"
-            continue
-        m = DUMPED.match(text)
-        if not m:
-            continue
-        offset = int(m.group(1), 16) - start
-        if not 0 <= offset < size:
-            continue
-        words = re.split(r"\s*[@;]", m.group(3))[0].split("\t")
-        found.append(Instruction(offset, m.group(2), " ".join(w.strip() for w in words if w.strip()), line))
-    return found
+    return [Instruction(address - start, raw, text, line)
+            for address, raw, text, line in listing.with_lines(tools["objdump"], path)
+            if 0 <= address - start < size]
 
 
 def compiler_of(tools, path):
@@ -225,24 +206,6 @@ def data_ranges(marks, end):
         if kind == "d":
             ranges.append((at, marks[i + 1][0] if i + 1 < len(marks) else end))
     return ranges
-
-
-def text_bytes(tools, path, section):
-    """A section of the object as bytes, and a mask of the bytes its relocations rewrite."""
-    data = bytearray()
-    for line in run(tools["objdump"], "-s", "-j", section, path).splitlines():
-        m = re.match(r"^ ([0-9a-f]+) ((?:[0-9a-f]{2,8} ){1,4})", line + " ")
-        if m and int(m.group(1), 16) == len(data):
-            data += bytes.fromhex(m.group(2).replace(" ", ""))
-    masked = bytearray(len(data))
-    for line in run(tools["objdump"], "-r", "-j", section, path).splitlines():
-        fields = line.split()
-        if len(fields) == 3 and re.fullmatch(r"[0-9a-f]{8}", fields[0]) and fields[1].startswith("R_ARM_"):
-            if fields[1] in NO_FIELD:
-                continue
-            at, width = int(fields[0], 16), 2 if fields[1] in HALFWORD_RELOCATIONS else 4
-            masked[at:at + width] = b"\x01" * width
-    return bytes(data), bytes(masked)
 
 
 def encoding(groups):
@@ -338,7 +301,7 @@ def cover(args):
         raise Refused(f"lroundf is {linked_size} bytes in {args.program}, {size} in {args.object}: "
                       f"the program does not link this object")
     section, marks = symbols_of(tools, args.object)
-    code, masked = text_bytes(tools, args.object, section)
+    code, masked = listing.section_bytes(tools["objdump"], args.object, section)
     data = [(a - start_in_object, b - start_in_object) for a, b in data_ranges(marks, len(code))]
     instructions = [i for i in disassembly(tools, args.object, start_in_object, size)
                     if not any(a <= i.offset < b for a, b in data) and not i.mnemonic.startswith(".")]
@@ -543,8 +506,7 @@ def main():
         traceback.print_exc()
         verdict, reason, notes, status = "failed", f"{type(e).__name__}: {e}", None, 1
     sys.stderr.flush()
-    print(json.dumps({"verdict": verdict, "reason": reason, "mode": None, "first": None, "last": None,
-                      "classes": None, "words": 0, "notes": notes, "coverage": figures}), flush=True)
+    result.write(verdict, reason, notes, coverage=figures)
     sys.exit(status)
 
 

@@ -27,6 +27,10 @@ import re
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "python"))
+from lroundf.result import last_of, write as write_result  # noqa: E402
+
 
 def option(arguments, name):
     return arguments[arguments.index(name) + 1]
@@ -40,7 +44,7 @@ def cover(command, given=None):
     done = subprocess.run([sys.executable, *command], capture_output=True, text=True)
     for line in (done.stdout + done.stderr).splitlines():
         print(f"fault: {line}")
-    result = json.loads(done.stdout.splitlines()[-1])
+    result = last_of(done.stdout.splitlines()) or {"verdict": None, "reason": "no result line", "coverage": None}
     unmet = [line[len("UNMET "):] for line in done.stdout.splitlines() if line.startswith("UNMET ")]
     return done.returncode, result, unmet, done.stdout
 
@@ -107,10 +111,8 @@ if __name__ == "__main__":
     failures = main(sys.argv[1:])
     for failure in failures:
         print(f"FAILED: {failure}", file=sys.stderr)
-    print(json.dumps({"verdict": "failed" if failures else "passed", "reason": "; ".join(failures) or None,
-                      "mode": None, "first": None, "last": None, "classes": None, "words": 0,
-                      "notes": None if failures else "the fault's coverage fails naming it; the exact excuse "
-                                                     "excuses its direction, and one that matches nothing, or "
-                                                     "a direction two name, fails; an object without debug "
-                                                     "information is refused"}))
+    write_result("failed" if failures else "passed", "; ".join(failures) or None,
+                 None if failures else "the fault's coverage fails naming it; the exact excuse excuses its "
+                                       "direction, and one that matches nothing, or a direction two name, fails; "
+                                       "an object without debug information is refused")
     sys.exit(1 if failures else 0)

@@ -8,21 +8,23 @@ generator, since Make and Ninja compile in different directories: the
 project configured there as the build was (its generator's other, the
 cache's settings given as they are), and only the module built.
 
-    reproduce.py --verify <scripts/verify> --record <lroundf.compile> --module <lroundf.o>
-                 --source <tree> --binary <build> --workdir <dir> --generator <name> --cmake <cmake>
-                 [--cache NAME=VALUE]...
+    reproduce.py --record <lroundf.compile> --module <lroundf.o> --source <tree> --binary <build>
+                 --workdir <dir> --generator <name> --cmake <cmake> [--cache NAME=VALUE]...
 """
 import argparse
 import hashlib
-import json
 import os
-import runpy
 import shutil
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "python"))
+from lroundf import result  # noqa: E402
+from lroundf.compile import Compile  # noqa: E402
+
 ap = argparse.ArgumentParser()
-for option in ("verify", "record", "module", "source", "binary", "workdir", "generator", "cmake"):
+for option in ("record", "module", "source", "binary", "workdir", "generator", "cmake"):
     ap.add_argument(f"--{option}", required=True)
 ap.add_argument("--cache", action="append", default=[])
 args = ap.parse_args()
@@ -39,7 +41,7 @@ def fail(why):
 
 
 built = sha256(args.module)
-compiled = runpy.run_path(args.verify)["Compile"](args.record)
+compiled = Compile(args.record)
 shutil.rmtree(args.workdir, ignore_errors=True)
 tree = os.path.join(args.workdir, "elsewhere", "checkout")
 build = os.path.join(args.workdir, "other-build", "dir")
@@ -81,13 +83,9 @@ else:
     other, programs, package = "Unix Makefiles", ("gmake", "make"), "make"
 tool = next((shutil.which(p) for p in programs if shutil.which(p)), None)
 if tool is None:
-    missing = f"{programs[0]} not found; the Debian package {package} brings it"
-    if os.environ.get("CI"):
-        fail(f"{missing}, and CI runs the whole suite")
-    why = f"{missing}: the module is not built by {other} here"
-    print(f"SKIPPED: {why}")
-    print(json.dumps({"verdict": "skipped", "reason": why, "mode": None, "first": None, "last": None,
-                      "classes": None, "words": 0, "notes": None}))
+    why = f"{programs[0]} not found; the Debian package {package} brings it: the module is not built by {other} here"
+    result.skipped_or_failed(why)
+    result.write("skipped", why)
     sys.exit(0)
 generated = os.path.join(args.workdir, "other-generator")
 # The build's settings as an initial cache, where a list or a flag's quotes

@@ -10,9 +10,13 @@ says failed; a signal or a time-out is no verdict on the routine.  What each
 check printed is shown prefixed with its name, so that its result line is not
 this test's.  The test passes when every check failed.
 """
-import json
+import os
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "python"))
+from lroundf.result import last_of, write as write_result  # noqa: E402
 
 SKIP = 77
 
@@ -31,15 +35,6 @@ def checks_of(arguments):
     return [(c[0], c[1:]) for c in checks]
 
 
-def result_of(lines):
-    last = next((line for line in reversed(lines) if line.strip()), "")
-    try:
-        value = json.loads(last) if last.startswith('{"verdict"') else None
-    except ValueError:
-        value = None
-    return value if isinstance(value, dict) else None
-
-
 def main(row, checks):
     missed = []
     for name, command in checks:
@@ -47,7 +42,7 @@ def main(row, checks):
         lines = (done.stdout + done.stderr).splitlines()
         for line in lines:
             print(f"{name}: {line}")
-        result = result_of(done.stdout.splitlines()) or result_of(done.stderr.splitlines())
+        result = last_of(done.stdout.splitlines()) or last_of(done.stderr.splitlines())
         if done.returncode < 0:
             said = f"ended by signal {-done.returncode}"
         elif done.returncode in (0, SKIP):
@@ -70,8 +65,8 @@ if __name__ == "__main__":
     names = ", ".join(name for name, _ in checks)
     for miss in missed:
         print(f"FAILED: {miss}", file=sys.stderr)
-    print(json.dumps({"verdict": "failed" if missed else "passed",
-                      "reason": f"fault/{row} was not caught: " + "; ".join(missed) if missed else None,
-                      "mode": None, "first": None, "last": None, "classes": None, "words": 0,
-                      "notes": None if missed else f"fault/{row} was caught by {names}"}))
+    if missed:
+        write_result("failed", f"fault/{row} was not caught: " + "; ".join(missed))
+    else:
+        write_result("passed", notes=f"fault/{row} was caught by {names}")
     sys.exit(1 if missed else 0)

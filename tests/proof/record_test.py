@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The record's program (scripts/verify) on fixture builds and records of its
-own: the entry of a test that passes, fails, is skipped, is killed or runs
-past its time; the record of a whole and of a partial run; and verify's
-verdict on records that claim more than their entries show.
+"""The record's program (scripts/verify, the package python/lroundf) on
+fixture builds and records of its own: the entry of a test that passes,
+fails, is skipped, is killed or runs past its time; the record of a whole
+and of a partial run; and verify's verdict on records that claim more than
+their entries show.
 
     record_test.py <scripts/verify>
 """
@@ -12,7 +13,6 @@ import io
 import json
 import os
 import random
-import runpy
 import signal
 import string
 import subprocess
@@ -20,6 +20,10 @@ import sys
 import tempfile
 import time
 import unittest
+
+sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "python"))
+from lroundf import cli, result, rules  # noqa: E402
 
 VERIFY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 
@@ -34,10 +38,8 @@ def quietly(call, *args):
         sys.stdout, sys.stderr = saved
 
 
-def result_line(verdict, reason=None, mode=None, first=None, last=None, classes=None, words=0, notes=None,
-                applies=True):
-    return json.dumps({"verdict": verdict, "reason": reason, "mode": mode, "first": first, "last": last,
-                       "classes": classes, "words": words, "applies": applies, "notes": notes})
+def result_line(verdict, reason=None, applies=True, **fields):
+    return result.line(verdict, reason, applies=applies, **fields)
 
 
 class Build:
@@ -608,12 +610,11 @@ class Promises(unittest.TestCase):
         self.assertIn("status was skipped", promises["R-STATUS"]["reason"])
 
     def test_the_page_and_the_rules_name_the_same_promises(self):
-        program = runpy.run_path(VERIFY)
-        page = program["manual_of"]("")
-        ids = [i for i, _ in program["promises_in"](page)]
+        page = rules.manual_of("")
+        ids = [i for i, _ in rules.promises_in(page)]
         self.assertEqual(len(ids), len(set(ids)), ids)
-        self.assertEqual(sorted(ids), sorted(program["RULES"]), page)
-        self.assertTrue(all(text for _, text in program["promises_in"](page)))
+        self.assertEqual(sorted(ids), sorted(rules.RULES), page)
+        self.assertTrue(all(text for _, text in rules.promises_in(page)))
 
     def test_require_refuses_an_unknown_promise(self):
         b = self.build(CHECKS)
@@ -681,5 +682,5 @@ class Report(unittest.TestCase):
 WORDS = 1 << 32
 
 if __name__ == "__main__":
-    VERIFY_MAIN = runpy.run_path(VERIFY)["main"]
+    VERIFY_MAIN = cli.main
     unittest.main(verbosity=2)

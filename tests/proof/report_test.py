@@ -14,9 +14,11 @@ import argparse
 import html.parser
 import json
 import os
-import re
-import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "python"))
+from lroundf import listing, result  # noqa: E402
 
 ap = argparse.ArgumentParser()
 for option in ("record", "module", "objdump"):
@@ -101,11 +103,10 @@ for p in predicate.get("promises") or []:
         faults.append(f"{p['id']}: the report has {cells[1:3]}, the record {p['verdict']}, {p['text']!r}")
 if not predicate.get("promises"):
     faults.append("the record states no promises")
-dump = subprocess.run([args.objdump, "-d", "--no-show-raw-insn", "--disassemble=lroundf", args.module],
-                      capture_output=True, text=True, check=True).stdout
-expected = [collapsed(m.group(1)) for m in re.finditer(r"^ *[0-9a-f]+:\t(.*)$", dump, re.M)]
+rows, why = listing.disassembly(args.objdump, args.module)
+expected = [collapsed(text) for _, text in rows or []]
 if not expected:
-    faults.append(f"{args.objdump} printed no instruction of lroundf")
+    faults.append(why)
 elif page.instructions != expected:
     missing = [i for i in expected if i not in page.instructions]
     faults.append(f"the report's {len(page.instructions)} instructions of lroundf are not objdump's "
@@ -114,6 +115,5 @@ for fault in faults:
     print(f"FAILED: {fault}")
 verdict = "failed" if faults else "passed"
 print(f"{len(expected)} instructions and {len(page.promises)} promises in {report}")
-print(json.dumps({"verdict": verdict, "reason": faults[0] if faults else None, "mode": None, "first": None,
-                  "last": None, "classes": None, "words": 0, "notes": None}))
+result.write(verdict, faults[0] if faults else None)
 sys.exit(1 if faults else 0)

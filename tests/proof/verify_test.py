@@ -13,10 +13,13 @@ at -O0 by the module's own recorded command.
 import argparse
 import json
 import os
-import runpy
 import shutil
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "python"))
+from lroundf.compile import Compile  # noqa: E402
 
 ap = argparse.ArgumentParser()
 for option in ("cmake", "build", "record", "compile", "workdir"):
@@ -84,7 +87,7 @@ refused, verdict = verify(module, edited)
 if refused.returncode == 0 or entry["test"] not in verdict:
     faults.append(f"{program} did not refuse the record whose {entry['test']} failed (status {refused.returncode})")
 
-compiled = runpy.run_path(program)["Compile"](args.compile)
+compiled = Compile(args.compile)
 unoptimised = os.path.join(args.workdir, "lroundf-O0.o")
 subprocess.run(compiled.command(unoptimised, "-O0"), cwd=compiled.directory, check=True)
 refused, verdict = verify(unoptimised, record)
