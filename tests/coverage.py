@@ -460,7 +460,7 @@ def cover(args):
         f.write("\n")
 
     print(f"lroundf in {args.object} ({' '.join(excused_as)}), {size} bytes, at {address:#x} in {args.program}")
-    print(f"calls: " + ", ".join(f"{counts[c]} {c}" for c in classes))
+    print("calls: " + ", ".join(f"{counts[c]} {c}" for c in classes))
     for i in instructions:
         seen = " ".join(f"{d} {n}" for d, n in (i.directions or {}).items())
         ran = "padding" if i.padding and not any(i.executed.values()) else \
