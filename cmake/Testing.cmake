@@ -29,17 +29,27 @@ function(lroundf_register_object key)
 endfunction()
 
 # lroundf_test(<name> OBJECT <key>|NONE [PROGRAM <file>] [LABELS <label>...]
-#              [TIMEOUT <seconds>] [AFTER_RECORD] [PROPERTIES <property> <value>...]
+#              [TIMEOUT <seconds>] [AFTER_RECORD] [PROMISES <R-...>...]
+#              [PROPERTIES <property> <value>...] [UNMET <what is missing>]
 #              COMMAND <command>...)
 # PROGRAM is the program the command runs that links the object, whose bytes
 # the entry records and which must not predate the object it links; a
 # command that starts with a target runs its program, through the emulator
 # when cross compiling, and that is the PROGRAM.  A test of the record
-# itself runs AFTER_RECORD, outside it.
+# itself runs AFTER_RECORD, outside it.  PROMISES are those the test backs,
+# for the manifest.  A test whose need is UNMET stands for it: skipped,
+# naming what brings it, or failed where CI is set, so that CI cannot pass
+# on less than the whole suite.
 function(lroundf_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "AFTER_RECORD" "OBJECT;PROGRAM;TIMEOUT" "LABELS;PROPERTIES;COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "AFTER_RECORD" "OBJECT;PROGRAM;TIMEOUT;UNMET"
+                        "LABELS;PROPERTIES;COMMAND;PROMISES")
   if(NOT DEFINED arg_OBJECT)
     message(FATAL_ERROR "test ${name}: say which object it proves something of, OBJECT <key> or OBJECT NONE")
+  endif()
+  if(DEFINED arg_UNMET)
+    set(arg_TIMEOUT 30)
+    set(arg_PROGRAM)
+    set(arg_COMMAND ${CMAKE_COMMAND} "-DMISSING=${arg_UNMET}" -P ${PROJECT_SOURCE_DIR}/cmake/unmet.cmake)
   endif()
   if(NOT arg_TIMEOUT)
     message(FATAL_ERROR "test ${name}: give it a TIMEOUT")
@@ -80,12 +90,12 @@ function(lroundf_test name)
   add_test(NAME ${name} COMMAND ${entry} ${arg_COMMAND})
   set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT} SKIP_RETURN_CODE 77
                        LROUNDF_OBJECT ${arg_OBJECT} ${place} ${arg_PROPERTIES})
-  lroundf_declare_test(${name} ${arg_OBJECT} ${recorded} ${arg_LABELS})
+  lroundf_declare_test(${name} ${arg_OBJECT} ${recorded} "${arg_PROMISES}" ${arg_LABELS})
 endfunction()
 
-# lroundf_declare_test(<name> <object key>|NONE <recorded> <label>...): the
-# build's list of its tests, which the manifest is written from.
-function(lroundf_declare_test name object recorded)
+# lroundf_declare_test(<name> <object key>|NONE <recorded> <promises> <label>...):
+# the build's list of its tests, which the manifest is written from.
+function(lroundf_declare_test name object recorded promises)
   lroundf_json_string(quoted "${name}")
   set(entry "{}")
   string(JSON entry SET "${entry}" name "${quoted}")
@@ -99,18 +109,17 @@ function(lroundf_declare_test name object recorded)
   string(JSON entry SET "${entry}" recorded ${recorded})
   lroundf_json_array(labels ${ARGN})
   string(JSON entry SET "${entry}" labels "${labels}")
+  lroundf_json_array(promises ${promises})
+  string(JSON entry SET "${entry}" promises "${promises}")
   set_property(GLOBAL APPEND PROPERTY LROUNDF_DECLARED_TESTS ${name})
   set_property(GLOBAL PROPERTY LROUNDF_DECLARED_TEST_${name} "${entry}")
 endfunction()
 
 # lroundf_unmet_test(<test> <what is missing> OBJECT <key>|NONE [LABELS ...]):
-# the test that stands for those the missing need would have run.  It is
-# skipped, naming what brings it, or failed where CI is set, so that CI
-# cannot pass on less than the whole suite.
+# the test that stands for those the missing need would have run.
 function(lroundf_unmet_test test missing)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "OBJECT" "LABELS")
-  lroundf_test(${test} OBJECT ${arg_OBJECT} LABELS ${arg_LABELS} TIMEOUT 30
-               COMMAND ${CMAKE_COMMAND} "-DMISSING=${missing}" -P ${PROJECT_SOURCE_DIR}/cmake/unmet.cmake)
+  lroundf_test(${test} OBJECT ${arg_OBJECT} LABELS ${arg_LABELS} UNMET "${missing}")
 endfunction()
 
 # lroundf_missing_tool(<test> <tool variable> OBJECT <key>|NONE [LABELS ...]):
@@ -119,6 +128,185 @@ function(lroundf_missing_tool test var)
   get_property(missing GLOBAL PROPERTY LROUNDF_TOOL_${var})
   lroundf_unmet_test(${test} "${missing}" ${ARGN})
 endfunction()
+
+# lroundf_table_field(<var> <text var> [<separator>]): the text up to the next
+# separator, " | " unless one is given, stripped, as <var>, and what follows
+# it left in <text var>.  Strings, never lists: a field may hold semicolons.
+function(lroundf_table_field var text_var)
+  set(separator " | ")
+  if(ARGC GREATER 2)
+    set(separator "${ARGV2}")
+  endif()
+  set(text "${${text_var}}")
+  string(FIND "${text}" "${separator}" at)
+  if(at EQUAL -1)
+    set(field "${text}")
+    set(text "")
+  else()
+    string(SUBSTRING "${text}" 0 ${at} field)
+    string(LENGTH "${separator}" skip)
+    math(EXPR at "${at} + ${skip}")
+    string(SUBSTRING "${text}" ${at} -1 text)
+  endif()
+  string(STRIP "${field}" field)
+  set(${var} "${field}" PARENT_SCOPE)
+  set(${text_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+
+# The words a table's placeholders stand for (tests/kinds).
+set(lroundf_table_mode to_nearest upward downward toward_zero)
+set(lroundf_table_directed upward downward toward_zero)
+set(lroundf_table_first)
+foreach(digit 0 1 2 3 4 5 6 7 8 9 a b c d e f)
+  list(APPEND lroundf_table_first 0x${digit}0000000)
+endforeach()
+set(lroundf_tests_table ${PROJECT_SOURCE_DIR}/tests/kinds)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lroundf_tests_table})
+
+# lroundf_table_tests([VARIANT <name>] [MODULE <file>] PROGRAMS <program> <target>...):
+# the tests of the table's rows (tests/kinds) of one object, the shipped
+# module or a variant's, each through lroundf_test.  PROGRAMS names the
+# target of each program of the table's the caller builds; MODULE is the
+# module file they link.
+function(lroundf_table_tests)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "VARIANT;MODULE" "PROGRAMS")
+  set(key lroundf.o)
+  set(prefix "")
+  set(compiler)
+  string(REPLACE "," ";" scope "${LROUNDF_SWEEP_SCOPE}")
+  if(arg_VARIANT)
+    set(key ${arg_VARIANT})
+    set(prefix "${arg_VARIANT}:")
+    set(compiler --compiler ${arg_VARIANT})
+    # A variant leaves the 32-bit core, compiled with the checks, to the
+    # shipped module's sweep.
+    string(REPLACE "," ";" scope "${LROUNDF_VARIANT_SWEEP_SCOPE},routine-only")
+  endif()
+  list(REMOVE_ITEM scope "")
+  set(module "${arg_MODULE}")
+  get_property(object_file GLOBAL PROPERTY LROUNDF_OBJECT_${key}_FILE)
+  set(tests ${PROJECT_SOURCE_DIR}/tests)
+  # The target's properties a row may need, each a condition of the build's.
+  set(facts board "lroundf_bare_metal" operating_system "NOT lroundf_bare_metal" host "NOT CMAKE_CROSSCOMPILING"
+            ARM "lroundf_arm_eabi" profiled "LROUNDF_PROFILE" calls_recorded "TARGET lroundf_trace"
+            runtime_calls "lroundf_runtime_calls")
+  while(facts)
+    list(POP_FRONT facts fact condition)
+    string(REPLACE " " ";" condition "${condition}")
+    set(need_${fact} OFF)
+    if(${condition})
+      set(need_${fact} ON)
+    endif()
+  endwhile()
+  file(READ ${lroundf_tests_table} text)
+  while(NOT text STREQUAL "")
+    lroundf_table_field(line text "\n")
+    if(line MATCHES "^[ \t]*(#|$)")
+      continue()
+    endif()
+    foreach(field name tier timeout cost needs proves promises role command)
+      lroundf_table_field(${field} line)
+    endforeach()
+    if(command STREQUAL "")
+      message(FATAL_ERROR "${lroundf_tests_table}: row ${name}: give it every column")
+    endif()
+    # A row is left out where the target lacks a property it needs, and
+    # stands for its tests, skipped, where a need of its own is unmet.
+    set(object ${key})
+    set(register ON)
+    if(proves STREQUAL "none" OR proves STREQUAL "module")
+      if(arg_VARIANT)
+        set(register OFF)
+      elseif(proves STREQUAL "none")
+        set(object NONE)
+      endif()
+    elseif(NOT proves STREQUAL "each")
+      message(FATAL_ERROR "${lroundf_tests_table}: row ${name} proves '${proves}': each, module or none")
+    endif()
+    set(unmet)
+    string(REPLACE ", " ";" row_needs "${needs}")
+    foreach(need IN LISTS row_needs)
+      string(REPLACE " " "_" fact "${need}")
+      if(need STREQUAL "runs programs")
+        if(NOT lroundf_runs_programs AND NOT DEFINED unmet)
+          set(unmet "${lroundf_run_unmet}")
+        endif()
+      elseif(need MATCHES "^tool (.+)$")
+        if(NOT ${CMAKE_MATCH_1} AND NOT DEFINED unmet)
+          get_property(unmet GLOBAL PROPERTY LROUNDF_TOOL_${CMAKE_MATCH_1})
+        endif()
+      elseif(NOT DEFINED need_${fact})
+        message(FATAL_ERROR "${lroundf_tests_table}: row ${name} needs '${need}', which the table does not name")
+      elseif(NOT need_${fact})
+        set(register OFF)
+      endif()
+    endforeach()
+    if(NOT register)
+      continue()
+    endif()
+    set(unmet_option)
+    if(DEFINED unmet)
+      set(unmet_option UNMET "${unmet}")
+    endif()
+    set(program "")
+    set(program_file "")
+    list(FIND arg_PROGRAMS ${role} at)
+    if(NOT at EQUAL -1)
+      math(EXPR at "${at} + 1")
+      list(GET arg_PROGRAMS ${at} program)
+      set(program_file $<TARGET_FILE:${program}>)
+    elseif(NOT DEFINED unmet)
+      message(FATAL_ERROR "${lroundf_tests_table}: row ${name} runs the program ${role}, which is not built")
+    endif()
+    set(modes -)
+    if(name MATCHES "<mode>")
+      set(modes ${lroundf_table_mode})
+    elseif(name MATCHES "<directed>")
+      set(modes ${lroundf_table_directed})
+    endif()
+    set(firsts -)
+    if(name MATCHES "<first>")
+      set(firsts ${lroundf_table_first})
+    endif()
+    set(properties)
+    if(NOT cost STREQUAL "")
+      set(properties COST ${cost})
+    endif()
+    if(DEFINED lroundf_${timeout}_timeout)
+      set(timeout ${lroundf_${timeout}_timeout})
+    endif()
+    string(REPLACE " " ";" row_promises "${promises}")
+    string(REPLACE " " ";" words "${command}")
+    list(REMOVE_ITEM words "")
+    foreach(mode IN LISTS modes)
+      foreach(first IN LISTS firsts)
+        set(test "${name}")
+        string(REPLACE "<mode>" "${mode}" test "${test}")
+        string(REPLACE "<directed>" "${mode}" test "${test}")
+        string(REPLACE "<first>" "${first}" test "${test}")
+        set(test ${prefix}${test})
+        if(NOT first STREQUAL "-")
+          string(REGEX REPLACE "0000000$" "fffffff" last ${first})
+        endif()
+        set(run)
+        foreach(word IN LISTS words)
+          string(CONFIGURE "${word}" word)
+          list(APPEND run ${word})
+        endforeach()
+        if(NOT first STREQUAL "-")
+          list(FIND run sweep at)
+          list(SUBLIST run ${at} -1 sweep)
+          list(POP_FRONT sweep)
+          lroundf_declare_sweep(${test} ${sweep})
+        endif()
+        lroundf_test(${test} OBJECT ${object} PROGRAM "${program_file}" LABELS ${tier} TIMEOUT ${timeout}
+                     PROMISES ${row_promises} PROPERTIES ${properties} ${unmet_option} COMMAND ${run})
+      endforeach()
+    endforeach()
+  endwhile()
+endfunction()
+
 
 # The tests of one directory and all below it.
 function(lroundf_tests_below var dir)
@@ -190,5 +378,5 @@ add_test(NAME proof_record COMMAND ${Python3_EXECUTABLE} ${lroundf_record_progra
 set_tests_properties(proof_setup PROPERTIES LABELS quick TIMEOUT 30 FIXTURES_SETUP lroundf_proof LROUNDF_OBJECT NONE)
 set_tests_properties(proof_record PROPERTIES LABELS quick TIMEOUT 300 FIXTURES_CLEANUP lroundf_proof
                                              LROUNDF_OBJECT NONE)
-lroundf_declare_test(proof_setup NONE OFF quick)
-lroundf_declare_test(proof_record NONE OFF quick)
+lroundf_declare_test(proof_setup NONE OFF "" quick)
+lroundf_declare_test(proof_record NONE OFF "" quick)

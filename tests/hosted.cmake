@@ -53,54 +53,55 @@ function(lroundf_googletest_program name module)
   lroundf_link_passthrough_hook(${name})
 endfunction()
 
-# lroundf_hosted_checks([VARIANT <name>]): the checks and GoogleTest's tests of one
-# module, the shipped one or a variant's, whose tests' names are prefixed with
-# the variant's.
+# lroundf_hosted_checks([VARIANT <name>] [PROGRAMS <program> <target>...]): the
+# programs of one module, the shipped one or a variant's, and the table's
+# tests of it (tests/kinds), whose names are prefixed with the variant's;
+# PROGRAMS are others of the table's, built beside the shipped module's.
 function(lroundf_hosted_checks)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "VARIANT" "")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "VARIANT" "PROGRAMS")
   set(module lroundf_object)
-  set(key lroundf.o)
   set(suffix "")
-  set(prefix "")
   if(arg_VARIANT)
     set(module lroundf_${arg_VARIANT})
-    set(key ${arg_VARIANT})
     set(suffix .${arg_VARIANT})
-    set(prefix "${arg_VARIANT}:")
   endif()
   set(program checks_test${suffix})
   lroundf_check_program(${program} words ${module})
   lroundf_link_passthrough_hook(${program})
-  set(sequence "")
+  set(programs checks ${program} ${arg_PROGRAMS})
   if(TARGET lroundf_trace)
-    set(sequence SEQUENCE call_sequence_test${suffix})
     lroundf_check_program(call_sequence_test${suffix} calls ${module})
     target_link_libraries(call_sequence_test${suffix} PRIVATE lroundf_trace)
+    list(APPEND programs calls call_sequence_test${suffix})
   endif()
-  lroundf_checks(PROGRAM ${program} OBJECT ${key} ${sequence} PREFIX "${prefix}")
   if(CMAKE_CROSSCOMPILING AND lroundf_arm_eabi)
+    # The coverage finds lroundf where nm says.
     target_link_options(${program} PRIVATE -no-pie)
-    lroundf_coverage_test(${prefix}coverage ${key} ${program} ${arg_VARIANT})
   endif()
   set(googletest hosted_test${suffix})
   lroundf_googletest_program(${googletest} ${module})
-  # The 32-bit core is compiled with the tests, the same beside every module.
-  set(suites Linkage)
-  if(NOT arg_VARIANT)
-    list(APPEND suites Core32)
-  endif()
-  foreach(suite IN LISTS suites)
-    string(TOLOWER ${suite} test)
-    lroundf_check(${prefix}${test} ${key} quick ${lroundf_quick_timeout} ${googletest} --gtest_filter=${suite}.*)
-  endforeach()
-  if(NOT arg_VARIANT)
-    # The runner's result line, which proves nothing of the module.
-    lroundf_run_test(result_line OBJECT NONE LABELS quick TIMEOUT ${lroundf_quick_timeout} COMMAND ${googletest}
-                     --gtest_filter=ResultLine.*)
-  endif()
+  list(APPEND programs googletest ${googletest})
+  lroundf_table_tests(VARIANT "${arg_VARIANT}" PROGRAMS ${programs})
 endfunction()
 
-lroundf_hosted_checks()
+set(programs)
+if(NOT CMAKE_CROSSCOMPILING)
+  # The sweep names the words a routine gets wrong, of routines wrong on
+  # purpose: a test of the checks, which are the same on every platform.
+  lroundf_hosted_program(sweep_faults lroundf_object checks/faults.cpp)
+  target_link_libraries(sweep_faults PRIVATE lroundf_checks_runner lroundf_checks_platform lroundf_checks_words)
+  lroundf_link_passthrough_hook(sweep_faults)
+  list(APPEND programs sweep_faults sweep_faults)
+endif()
+if(LROUNDF_PROFILE AND lroundf_gprof)
+  # The real profiler, on the shipped module.
+  add_executable(profiled_program profiled_program.cpp)
+  target_link_libraries(profiled_program PRIVATE lroundf_object)
+  target_compile_options(profiled_program PRIVATE ${lroundf_cxx_profile} -fno-builtin)
+  target_link_options(profiled_program PRIVATE -pg)
+  list(APPEND programs profiled profiled_program)
+endif()
+lroundf_hosted_checks(PROGRAMS ${programs})
 
 if(NOT CMAKE_CROSSCOMPILING)
   # The exact model against MPFR.
@@ -108,31 +109,11 @@ if(NOT CMAKE_CROSSCOMPILING)
   pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
   target_sources(hosted_test PRIVATE model_test.cpp)
   target_link_libraries(hosted_test PRIVATE PkgConfig::MPFR)
-  lroundf_check(model_mpfr lroundf.o quick ${lroundf_quick_timeout} hosted_test --gtest_filter=Model.*)
-  # The sweep names the words a routine gets wrong, of routines wrong on
-  # purpose: a test of the checks, which are the same on every platform.
-  lroundf_hosted_program(sweep_faults lroundf_object checks/faults.cpp)
-  target_link_libraries(sweep_faults PRIVATE lroundf_checks_runner lroundf_checks_platform lroundf_checks_words)
-  lroundf_link_passthrough_hook(sweep_faults)
-  lroundf_run_test(sweep_faults OBJECT NONE LABELS quick TIMEOUT ${lroundf_quick_timeout} COMMAND sweep_faults)
 endif()
 
 if(lroundf_second_compiler AND TARGET lroundf_${lroundf_second_compiler})
   # The second compiler's module for a cross target.
   lroundf_hosted_checks(VARIANT ${lroundf_second_compiler})
-endif()
-
-if(LROUNDF_PROFILE AND lroundf_gprof)
-  # The real profiler, on the shipped module.
-  add_executable(profiled_program profiled_program.cpp)
-  target_link_libraries(profiled_program PRIVATE lroundf_object)
-  target_compile_options(profiled_program PRIVATE ${lroundf_cxx_profile} -fno-builtin)
-  target_link_options(profiled_program PRIVATE -pg)
-  lroundf_check(profiler lroundf.o quick ${lroundf_quick_timeout}
-    ${CMAKE_COMMAND} -DEMULATOR=${lroundf_emulator} -DPROGRAM=$<TARGET_FILE:profiled_program>
-    -DGPROF=${lroundf_gprof} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/profile -P ${CMAKE_CURRENT_SOURCE_DIR}/profiler_count.cmake)
-elseif(LROUNDF_PROFILE)
-  lroundf_missing_tool(profiler lroundf_gprof OBJECT lroundf.o LABELS quick)
 endif()
 
 if(LROUNDF_MATRIX AND NOT CMAKE_CROSSCOMPILING)

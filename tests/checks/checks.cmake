@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The checks (checks.h), their one runner (runner.h) and the one list of their
-# tests, on every platform: where there is an operating system
-# (tests/hosted.cmake) and on a board (tests/board).
+# The checks (checks.h) and their one runner (runner.h), on every platform:
+# where there is an operating system (tests/hosted.cmake) and on a board
+# (tests/board).  Their tests are rows of tests/kinds.
 
 # lroundf_check_libraries([<target>...]): the checks' object libraries, built
 # freestanding on every target, so that the host's build proves it of the
@@ -49,21 +49,8 @@ function(lroundf_check_libraries)
   target_compile_options(lroundf_checks_platform PRIVATE -fno-builtin)
 endfunction()
 
-# lroundf_check(<name> <object key> <label> <timeout> <command>...): one test
-# of a program's, of the object the key names (cmake/Testing.cmake).  A list
-# inside an argument is joined with $<SEMICOLON>, as lroundf_emulator is, so
-# that it reaches the command whole; a script's -DPROGRAM= names the program
-# it runs.
+# The emulator as one argument of a script's, its list joined with $<SEMICOLON>.
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "$<SEMICOLON>" lroundf_emulator)
-function(lroundf_check name key label timeout)
-  set(program "")
-  foreach(argument IN LISTS ARGN)
-    if(argument MATCHES "^-DPROGRAM=(.*)")
-      set(program ${CMAKE_MATCH_1})
-    endif()
-  endforeach()
-  lroundf_run_test(${name} OBJECT ${key} PROGRAM "${program}" LABELS ${label} TIMEOUT ${timeout} COMMAND ${ARGN})
-endfunction()
 
 # Seconds a test may take: quick ones, and one sweep of 2^28 words, natively
 # or under an emulator, on a loaded machine.
@@ -74,54 +61,3 @@ else()
   set(lroundf_quick_timeout 120)
   set(lroundf_sweep_timeout 600)
 endif()
-
-# lroundf_checks(PROGRAM <program> OBJECT <key> [SEQUENCE <program>] [PREFIX <variant:>]):
-# the checks' tests of one object, the same names on every platform, each
-# prefixed with a variant's name.  PROGRAM
-# links the words suite, SEQUENCE the calls suite.  The sweep runs in 16
-# ranges of 2^28 words for each rounding mode, which CTest spreads over the
-# cores, in the scope of the settings above; a variant leaves the 32-bit core,
-# compiled with the checks, to the shipped module's sweep.
-function(lroundf_checks)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "PROGRAM;SEQUENCE;PREFIX;OBJECT" "")
-  set(p "${arg_PREFIX}")
-  set(o ${arg_OBJECT})
-  if(p)
-    string(REPLACE "," ";" scope "${LROUNDF_VARIANT_SWEEP_SCOPE},routine-only")
-  else()
-    string(REPLACE "," ";" scope "${LROUNDF_SWEEP_SCOPE}")
-  endif()
-  list(REMOVE_ITEM scope "")
-  set(modes to_nearest upward downward toward_zero)
-  lroundf_check(${p}table ${o} quick ${lroundf_quick_timeout} ${arg_PROGRAM} table)
-  lroundf_check(${p}model ${o} quick ${lroundf_quick_timeout} ${arg_PROGRAM} model)
-  lroundf_check(${p}status ${o} quick ${lroundf_quick_timeout} ${arg_PROGRAM} status)
-  foreach(mode IN LISTS modes)
-    lroundf_check(${p}modes/${mode} ${o} quick ${lroundf_quick_timeout} ${arg_PROGRAM} modes ${mode})
-  endforeach()
-  if(arg_SEQUENCE)
-    lroundf_check(${p}call_sequence ${o} quick ${lroundf_quick_timeout} ${arg_SEQUENCE} call_sequence)
-    # What the recorder must see of the runtime, where the module calls it.
-    if(lroundf_runtime_calls)
-      lroundf_check(${p}recorder ${o} quick ${lroundf_quick_timeout} ${arg_SEQUENCE} recorder)
-    endif()
-  endif()
-  # The sweeps start first, round to nearest, which takes every class, before
-  # the directed modes: a run then ends on short tests, not with one core
-  # idle beside a sweep.
-  foreach(mode IN LISTS modes)
-    set(cost 1)
-    if(mode STREQUAL to_nearest)
-      set(cost 2)
-    endif()
-    foreach(digit 0 1 2 3 4 5 6 7 8 9 a b c d e f)
-      set(test ${p}sweep/${mode}/0x${digit}0000000)
-      lroundf_check(${test} ${o} exhaustive ${lroundf_sweep_timeout}
-                    ${arg_PROGRAM} sweep ${mode} 0x${digit}0000000 0x${digit}fffffff ${scope})
-      lroundf_declare_sweep(${test} ${mode} 0x${digit}0000000 0x${digit}fffffff ${scope})
-      if(TEST ${test})
-        set_tests_properties(${test} PROPERTIES COST ${cost})
-      endif()
-    endforeach()
-  endforeach()
-endfunction()
