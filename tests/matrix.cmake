@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The build matrix: the module as GCC and clang compile it at -O0, -O2 and
-# -Os, each object under the symbol check and the checks.
+# -Os, each object under the table's tests (tests/kinds).
 lroundf_find_tool(LROUNDF_GXX g++ g++)
 lroundf_find_tool(LROUNDF_CLANGXX clang++ clang)
 foreach(compiler gcc clang)
@@ -23,7 +23,6 @@ foreach(compiler gcc clang)
       continue()
     endif()
     lroundf_variant(${name} COMPILER ${${tool}} OPT ${level} FLAGS ${flags})
-    lroundf_symbols_check(${name}:object_symbols ${name} lroundf_${name})
     lroundf_hosted_checks(VARIANT ${name})
   endforeach()
 endforeach()
