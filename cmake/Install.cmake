@@ -16,7 +16,8 @@ install(TARGETS lroundf EXPORT lroundfTargets ARCHIVE DESTINATION ${CMAKE_INSTAL
 install(FILES $<TARGET_OBJECTS:lroundf_object> DESTINATION ${lroundf_object_dir} RENAME lroundf.o)
 # The record's checker, one file that runs with Python 3 alone, so that
 # whoever is handed an install can check it: the package python/lroundf
-# packed (python/pack.py).  Packed as configure turns the install on, since a
+# packed (python/pack.py) with the table of tests it holds a record's
+# promises to (tests/kinds).  Packed as configure turns the install on, since a
 # build made before need not have made it, and again by the build when the
 # package changes.
 if(NOT Python3_Interpreter_FOUND)
@@ -29,7 +30,7 @@ set(lroundf_pack ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/python/pack.py ${lr
 file(GLOB lroundf_package_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/python/lroundf/*.py)
 execute_process(COMMAND ${lroundf_pack} COMMAND_ERROR_IS_FATAL ANY)
 add_custom_command(OUTPUT ${lroundf_verify_program} COMMAND ${lroundf_pack}
-  DEPENDS ${PROJECT_SOURCE_DIR}/python/pack.py ${lroundf_package_sources} VERBATIM)
+  DEPENDS ${PROJECT_SOURCE_DIR}/python/pack.py ${lroundf_package_sources} ${PROJECT_SOURCE_DIR}/tests/kinds VERBATIM)
 add_custom_target(lroundf_verify ALL DEPENDS ${lroundf_verify_program})
 install(PROGRAMS ${lroundf_verify_program} DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/lroundf.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)

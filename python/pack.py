@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The package lroundf as one program, a zip application that runs with
 Python 3 alone from anywhere: the #! line, then a zip of the package's
-sources and its __main__.py at the top, the same bytes from the same
+sources and its __main__.py at the top, with the table of tests, the same bytes from the same
 sources (names in order, fixed times and modes, stored uncompressed, so no
 zlib's release changes them).
 
@@ -35,6 +35,10 @@ def pack(output):
                 member(archive, f"{PACKAGE}/{name}", data)
                 if name == "__main__.py":
                     member(archive, name, data)
+            # The table of tests, whose column of promises verify holds a
+            # record's to (lroundf/kinds.py).
+            with open(os.path.join(HERE, "..", "tests", "kinds"), "rb") as table:
+                member(archive, f"{PACKAGE}/kinds", table.read())
     os.chmod(output + ".new", 0o755)
     os.replace(output + ".new", output)
 

@@ -4,7 +4,7 @@ its tests' verdicts, each mode's words swept, each sweep held to what it was
 registered for; and the run's failures.  A record that claims more than its
 entries show is Refused."""
 from .ranges import WORDS, class_words, intersect, merged
-from .rules import MODES
+from .kinds import MODES
 
 
 class Refused(Exception):

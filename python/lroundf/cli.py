@@ -33,7 +33,8 @@ from .entry import Entry, start
 from .files import read_json, sha256_of
 from .record import FORMAT, PREDICATE, STATEMENT, record
 from .report import where_of
-from .rules import promise_line, verdicts_of
+from .kinds import Kinds
+from .rules import backs_of, promise_line, verdicts_of
 
 
 def read_record(object_file, record_file):
@@ -119,9 +120,20 @@ def verify(object_file, record_file, whole=False, require=()):
         say(f"  {e['test']}: {verdict}{why}")
     say("tests: " + ", ".join(f"{len(v)} {k}" for k, v in counts.items()))
     # The promises' verdicts worked out again from the entries, the record's
-    # own left unread.
+    # own left unread, by the table of what backs each that verify carries:
+    # a record whose build registered its checks otherwise is refused.
+    kinds = Kinds()
+    backs, stated_backs = backs_of(predicate, kinds), predicate.get("backs")
+    if not isinstance(stated_backs, dict):
+        raise Refused("the record says not which promises its checks back (backs)")
+    if stated_backs != backs:
+        differ = [f"{c} backs {', '.join(stated_backs.get(c) or []) or 'nothing'} in the record, "
+                  f"{', '.join(backs.get(c) or []) or 'nothing'} by the table" for c in sorted(set(backs) | set(stated_backs))
+                  if stated_backs.get(c) != backs.get(c)]
+        raise Refused("the record's checks back other promises than this program's table of tests says: "
+                      + "; ".join(differ[:5]) + (f"; and {len(differ) - 5} more" if len(differ) > 5 else ""))
     stated = [(x.get("id"), x.get("text")) for x in predicate.get("promises") or [] if isinstance(x, dict)]
-    promises = verdicts_of(predicate, stated)
+    promises = verdicts_of(predicate, stated, kinds)
     say("promises, for every object of the record:" if promises else "the record states no promises")
     for x in promises:
         say("  " + promise_line(x))

@@ -12,10 +12,11 @@ from .compile import Compile, sources_of
 from .entry import run_of
 from .files import now, read_json, sha256_of, write_json
 from .report import report, summary
-from .rules import manual_of, promises_in, verdicts_of
+from .kinds import Kinds
+from .rules import check_of, manual_of, promises_in, verdicts_of
 
 
-FORMAT = 3
+FORMAT = 4
 STATEMENT = "https://in-toto.io/Statement/v1"
 PREDICATE = "https://lroundf.invalid/proof-record/v1"
 
@@ -166,7 +167,12 @@ def record(build):
     predicate = statement["predicate"]
     manual = manual_of(facts.get("source_dir", ""))
     predicate["promises_source"] = {"file": manual, "sha256": sha256_of(manual)}
-    predicate["promises"] = verdicts_of(predicate, promises_in(manual) if manual else [])
+    # What the build registered each check as backing, which verify holds
+    # to the table it carries.
+    keys = {o["name"]: o for o in objects}
+    predicate["backs"] = {check_of(keys.get(t["object"]), {"test": t["name"]}): t.get("promises") or []
+                          for t in recorded}
+    predicate["promises"] = verdicts_of(predicate, promises_in(manual) if manual else [], Kinds())
     base = os.path.join(build, "lroundf.proof" if whole else "lroundf.proof.partial")
     write_json(base + ".json", statement)
     text = summary(statement)

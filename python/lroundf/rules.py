@@ -4,10 +4,9 @@ the one table of what in a record's entries shows it."""
 import os
 import re
 
+from .kinds import MODES
 from .ranges import WORDS, class_words, intersect, no_class, uncovered
 
-
-MODES = ("to_nearest", "upward", "downward", "toward_zero")
 
 # The promises are the manual page's, in its PROMISES section: each a tag,
 # its identifier, and the paragraph below it.  They are read from there and
@@ -69,7 +68,7 @@ def manual_of(source_dir):
 def check_of(obj, entry):
     """A test's check, its object's prefix taken off: clang:table is table."""
     name = entry["test"]
-    return name[len(obj["name"]) + 1:] if name.startswith(obj["name"] + ":") else name
+    return name[len(obj["name"]) + 1:] if obj and name.startswith(obj["name"] + ":") else name
 
 
 SHIPPED = "lroundf.o"
@@ -90,22 +89,29 @@ class Shown:
 
 class Evidence:
     """What a rule reads: the record's objects and their entries, the other
-    tests' entries and the target's facts."""
+    tests' entries, the target's facts, and the table of which checks back
+    which promise (tests/kinds)."""
 
-    def __init__(self, predicate):
+    def __init__(self, predicate, kinds):
         # The shipped module first, so that a reason names its entries first.
         self.objects = sorted((o for o in predicate.get("objects") or [] if isinstance(o, dict)),
                               key=lambda o: o.get("name") != SHIPPED)
         self.others = [e for e in predicate.get("other_tests") or [] if isinstance(e, dict)]
         self.target = predicate.get("target") or {}
+        self.kinds = kinds
 
-    def of_check(self, check):
-        """[(object, entry)] of the check on every object that registered it."""
-        return [(o, e) for o in self.objects for e in o.get("entries") or []
-                if isinstance(e, dict) and check_of(o, e) == check]
-
-    def other(self, name):
-        return [e for e in self.others if e.get("test") == name]
+    def backing(self, promise, sweeps=False, mode=None):
+        """{check: [(object or None, entry)]} of the checks that back the
+        promise, the sweeps or the others, of the mode if one is given, in
+        the record's order: every object's entries, then the tests of none."""
+        found = {}
+        pairs = [(o, e) for o in self.objects for e in o.get("entries") or [] if isinstance(e, dict)]
+        for o, e in pairs + [(None, e) for e in self.others]:
+            check = check_of(o, e)
+            if promise in self.kinds.backs(check) and self.kinds.is_sweep(check) == sweeps and (
+                    mode is None or self.kinds.mode_of(check) == mode):
+                found.setdefault(check, []).append((o, e))
+        return found
 
 
 def not_passed(entry):
@@ -120,38 +126,44 @@ def why_not(entry):
     return f"{entry['test']} {what}" + (f" ({reason})" if reason and entry.get("verdict") != "not run" else "")
 
 
-def passed_all(found, check, shipped=True):
-    """Every one of the entries passed; there is one for the shipped module
-    when `shipped`; nothing stands behind no entry."""
+def passed_all(found, check):
+    """Every one of the entries passed; one of an object's check is of the
+    shipped module."""
     names = [e["test"] for _, e in found]
-    if not found or shipped and not any(o["name"] == SHIPPED for o, _ in found):
-        return Shown("not-shown", names, f"no check: the build has no {check} test"
-                     + (" of the shipped module" if found else ""))
+    if any(o for o, _ in found) and not any(o and o["name"] == SHIPPED for o, _ in found):
+        return Shown("not-shown", names, f"no check: the build has no {check} test of the shipped module")
     for _, e in found:
         if not_passed(e):
             return Shown("not-shown", names, why_not(e))
     return Shown("shown", names)
 
 
-def checks_passed(ev, *checks):
+def checks_passed(ev, promise, mode=None):
+    """Every check other than a sweep that backs the promise passed, on every
+    object that registered it; there is one."""
+    backing = ev.backing(promise, mode=mode)
+    if not backing:
+        return Shown("not-shown", [], f"no check: the build has no test that backs {promise}"
+                     + (f" in {mode}" if mode else ""))
     result = Shown("shown", [])
-    for check in checks:
-        one = passed_all(ev.of_check(check), check)
+    for check, found in backing.items():
+        one = passed_all(found, check)
         if one.verdict != "shown":
-            return one
+            return Shown(one.verdict, result.entries + one.entries, one.reason)
         result.entries += one.entries
     return result
 
 
-def swept(ev, mode, needed):
-    """Whether each object's passed ranges in `mode` cover the words of the
-    intervals `needed`: a range over every class covers its words, one
-    of the adjusted class alone that class's words in it (a range holding
-    none of them is skipped, and covered all the same)."""
+def swept(ev, promise, mode, needed):
+    """Whether each object's passed sweeps that back the promise in `mode`
+    cover the words of the intervals `needed`: a range over every class
+    covers its words, one of the adjusted class alone that class's words in
+    it (a range holding none of them is skipped, and covered all the same)."""
     names, adjusted = [], class_words(ev.target, "adjusted") or []
+    sweeps = [e for found in ev.backing(promise, sweeps=True, mode=mode).values() for _, e in found]
     for obj in ev.objects:
         spans = []
-        entries = [e for e in obj.get("entries") or [] if isinstance(e, dict)]
+        entries = [e for e in obj.get("entries") or [] if any(e is s for s in sweeps)]
         for e in entries:
             r = e.get("result") or {}
             if r.get("mode") != mode or not r.get("first") or not r.get("last"):
@@ -168,7 +180,7 @@ def swept(ev, mode, needed):
         left = uncovered(needed, spans)
         if left:
             first, last = left[0]
-            # The entries that would have covered it: the mode's sweeps whose
+            # The entries that would have covered it: the sweeps whose
             # registered range meets it, which have no scope when they did not run.
             registered = obj.get("sweeps") if isinstance(obj.get("sweeps"), dict) else {}
 
@@ -185,31 +197,30 @@ def swept(ev, mode, needed):
     return Shown("shown", names)
 
 
-def class_rule(klass):
-    """A class's words: the table's hand-read cases and the model they hold
-    the sweep to, and the round-to-nearest sweep over every word of the
-    class, on every object."""
+def class_rule(ident, klass):
+    """A class's words: the checks that back it, the table's hand-read cases
+    and the model they hold the sweep to, and the round-to-nearest sweep over
+    every word of the class, on every object."""
     def rule(ev):
-        checks = checks_passed(ev, "table", "model")
+        checks = checks_passed(ev, ident)
         if checks.verdict != "shown":
             return checks
         words = class_words(ev.target, klass)
         if words is None:
             return Shown("not-shown", checks.entries, no_class(klass))
-        sweep = swept(ev, "to_nearest", words)
+        sweep = swept(ev, ident, "to_nearest", words)
         return Shown(sweep.verdict, checks.entries + sweep.entries, sweep.reason)
-    rule.__doc__ = f"the table and the model on every object, and the round-to-nearest sweep over the {klass} class"
     return rule
 
 
 def every_word(ev):
     """The round-to-nearest ranges that passed cover 0x00000000 to 0xffffffff
     over every class, on every object."""
-    return swept(ev, "to_nearest", [(0, WORDS - 1)])
+    return swept(ev, "R-EVERY-WORD", "to_nearest", [(0, WORDS - 1)])
 
 
 def modes(ev):
-    """In each mode, the table (modes/MODE) and the sweep over the adjusted
+    """In each mode, its checks (modes/MODE) and its sweep over the adjusted
     class, the one the mode can reach, on every object; a mode whose every
     entry says, in its result line's field of its own, that the check does
     not apply (the arithmetic does not take the mode), does not apply."""
@@ -218,16 +229,16 @@ def modes(ev):
     if adjusted is None:
         return Shown("not-shown", names, no_class("adjusted"))
     for mode in MODES:
-        of_mode = [e for o in ev.objects for e in o.get("entries") or []
-                   if isinstance(e, dict) and (e.get("result") or {}).get("mode") == mode]
+        of_mode = [e for sweeps in (False, True) for found in ev.backing("R-MODES", sweeps, mode).values()
+                   for _, e in found]
         if of_mode and all(does_not_apply(e) for e in of_mode):
             skipped.append(of_mode[0])
             names += [e["test"] for e in of_mode]
             continue
-        table = passed_all(ev.of_check(f"modes/{mode}"), f"modes/{mode}")
+        table = checks_passed(ev, "R-MODES", mode)
         if table.verdict != "shown":
             return Shown(table.verdict, names + table.entries, table.reason)
-        sweep = swept(ev, mode, adjusted)
+        sweep = swept(ev, "R-MODES", mode, adjusted)
         names += table.entries + sweep.entries
         if sweep.verdict != "shown":
             return Shown(sweep.verdict, names, sweep.reason)
@@ -243,36 +254,16 @@ def does_not_apply(entry):
     return entry.get("verdict") == "skipped" and (entry.get("result") or {}).get("applies") is False
 
 
-def skipped_or_passed(ev, check):
-    """The check passed on every object, or said on every one that it does
-    not apply, and why."""
-    found = ev.of_check(check)
-    if found and all(does_not_apply(e) for _, e in found):
-        e = found[0][1]
-        return Shown("not-applicable", [x["test"] for _, x in found], f"{e['test']}: {e.get('reason')}",
-                     {"check": e["test"]})
-    return passed_all(found, check)
-
-
 def status(ev):
-    """The status check on every object: nothing but inexact, on the
-    adjusted class alone, flags before a call kept; a build whose arithmetic
-    records no flags is told so by the check's skip."""
-    return skipped_or_passed(ev, "status")
-
-
-def no_errno(ev):
-    """The object refers to nothing but the hook and the runtime routines
-    (object_symbols), none of which reaches errno: no symbol is left through
-    which it could be set."""
-    return checks_passed(ev, "object_symbols")
-
-
-def stateless(ev):
-    """The object allocates no writable or thread-local storage
-    (object_state) and refers to nothing but the hook and the runtime
-    (object_symbols)."""
-    return checks_passed(ev, "object_state", "object_symbols")
+    """The checks of the status on every object (nothing but inexact, on
+    the adjusted class alone, flags before a call kept), or, where every one
+    says it does not apply, the arithmetic records no flags."""
+    found = [e for found in ev.backing("R-STATUS").values() for _, e in found]
+    if found and all(does_not_apply(e) for e in found):
+        e = found[0]
+        return Shown("not-applicable", [x["test"] for x in found], f"{e['test']}: {e.get('reason')}",
+                     {"check": e["test"]})
+    return checks_passed(ev, "R-STATUS")
 
 
 def hook_first(ev):
@@ -282,7 +273,7 @@ def hook_first(ev):
     if not ev.target.get("profile"):
         return Shown("not-applicable", [], "the build is not profiled: the module calls no hook",
                      {"declared": "lroundf.target.json: profile is false"})
-    return checks_passed(ev, "call_sequence")
+    return checks_passed(ev, "R-HOOK-FIRST")
 
 
 def runtime(ev):
@@ -293,52 +284,52 @@ def runtime(ev):
         return Shown("not-applicable", [], "the target's arithmetic is in hardware: the module calls no runtime "
                      "routine (object_symbols holds it to that)",
                      {"declared": "lroundf.target.json: runtime_calls is empty"})
-    return checks_passed(ev, "call_sequence", "recorder")
+    return checks_passed(ev, "R-RUNTIME")
 
 
-def symbols(ev):
-    """object_symbols on every object that has it, the shipped one among them."""
-    return checks_passed(ev, "object_symbols")
+def checks_rule(ident):
+    """The checks that back the promise, on every object that has them, the
+    shipped one among them: for the object's symbols and storage
+    (object_symbols, object_state), the header, the module built again."""
+    return lambda ev: checks_passed(ev, ident)
 
 
-def header(ev):
-    """The header test: every variant of C and C++ compiled."""
-    found = ev.other("header")
-    if not found:
-        return Shown("not-shown", [], "no check: the build has no header test")
-    if not_passed(found[0]):
-        return Shown("not-shown", ["header"], why_not(found[0]))
-    return Shown("shown", ["header"])
-
-
-def reproducible(ev):
-    """The reproducible test: the module compiled again elsewhere, and by the
-    other generator, is the same bytes."""
-    return passed_all([(o, e) for o, e in ev.of_check("reproducible") if o["name"] == SHIPPED], "reproducible")
-
-
-# The one table of what shows each promise of the manual page.
+# The one table of how each promise of the manual page is shown; which
+# checks back it is the table of tests' (tests/kinds).
 RULES = {
-    "R-SMALL": class_rule("small"),
-    "R-ADJUSTED": class_rule("adjusted"),
-    "R-INTEGRAL": class_rule("integral"),
-    "R-SATURATED": class_rule("saturated"),
+    "R-SMALL": class_rule("R-SMALL", "small"),
+    "R-ADJUSTED": class_rule("R-ADJUSTED", "adjusted"),
+    "R-INTEGRAL": class_rule("R-INTEGRAL", "integral"),
+    "R-SATURATED": class_rule("R-SATURATED", "saturated"),
     "R-EVERY-WORD": every_word,
     "R-MODES": modes,
     "R-STATUS": status,
-    "R-ERRNO": no_errno,
-    "R-STATELESS": stateless,
+    "R-ERRNO": checks_rule("R-ERRNO"),
+    "R-STATELESS": checks_rule("R-STATELESS"),
     "R-HOOK-FIRST": hook_first,
     "R-RUNTIME": runtime,
-    "R-SYMBOLS": symbols,
-    "R-HEADER": header,
-    "R-REPRODUCIBLE": reproducible,
+    "R-SYMBOLS": checks_rule("R-SYMBOLS"),
+    "R-HEADER": checks_rule("R-HEADER"),
+    "R-REPRODUCIBLE": checks_rule("R-REPRODUCIBLE"),
 }
 
 
-def verdicts_of(predicate, promises):
+def backs_of(predicate, kinds):
+    """{check: [promise]} of every check of the record, by the table."""
+    out = {}
+    for o in predicate.get("objects") or []:
+        for e in o.get("entries") or [] if isinstance(o, dict) else []:
+            if isinstance(e, dict):
+                out[check_of(o, e)] = kinds.backs(check_of(o, e))
+    for e in predicate.get("other_tests") or []:
+        if isinstance(e, dict):
+            out[e["test"]] = kinds.backs(e["test"])
+    return out
+
+
+def verdicts_of(predicate, promises, kinds):
     """Each promise with its verdict, worked out from the predicate's entries."""
-    ev = Evidence(predicate)
+    ev = Evidence(predicate, kinds)
     out = []
     for ident, text in promises:
         rule = RULES.get(ident)

@@ -23,7 +23,9 @@ import unittest
 
 sys.dont_write_bytecode = True  # the source tree stays clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "python"))
-from lroundf import cli, result, rules  # noqa: E402
+from lroundf import cli, kinds, result, rules  # noqa: E402
+
+KINDS = kinds.Kinds()
 
 VERIFY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 
@@ -46,7 +48,7 @@ class Build:
     """A build directory as configure leaves it: the target's facts, the
     module, a program, and the manifest of its tests."""
 
-    def __init__(self, root, tests, **facts_given):
+    def __init__(self, root, tests, backs=None, **facts_given):
         self.root = root
         self.proof = os.path.join(root, "proof")
         self.module = os.path.join(root, "lroundf.o")
@@ -63,9 +65,14 @@ class Build:
         with open(os.path.join(root, "lroundf.target.json"), "w") as f:
             json.dump(facts, f)
         with open(os.path.join(self.proof, "tests.json"), "w") as f:
-            # A test named with a leading "/" proves nothing of an object.
+            # A test named with a leading "/" proves nothing of an object; each
+            # backs the promises the table's row of its check names, as the
+            # build registers them, unless `backs` says otherwise.
+            backs = dict(backs or {})
             json.dump({"tests": [dict({"name": t.lstrip("/"), "object": None if t.startswith("/") else "lroundf.o",
-                                       "recorded": True, "labels": ["quick"]}, **registered(t)) for t in tests],
+                                       "recorded": True, "labels": ["quick"],
+                                       "promises": backs.get(t.lstrip("/"), KINDS.backs(t.lstrip("/")))},
+                                      **registered(t)) for t in tests],
                        "objects": {"lroundf.o": {"file": self.module, "linked": self.module, "record": ""}}},
                       f)
 
@@ -96,14 +103,14 @@ class Build:
 
 def registered(test):
     """The sweep a fixture's test was registered as, by its name:
-    sweep/MODE/FIRST, the 2^28 words from FIRST over every class, and
-    directed/MODE, every word's adjusted class."""
+    sweep/to_nearest/FIRST, the 2^28 words from FIRST over every class, and
+    a directed mode's sweep/MODE/FIRST, every word's adjusted class."""
     parts = test.split("/")
-    if parts[0] == "sweep":
+    if parts[0] == "sweep" and parts[1] == "to_nearest":
         first = int(parts[2], 16)
         return {"sweep": {"mode": parts[1], "first": f"0x{first:08x}", "last": f"0x{first + (1 << 28) - 1:08x}",
                           "scope": []}}
-    if parts[0] == "directed":
+    if parts[0] == "sweep":
         return {"sweep": {"mode": parts[1], "first": "0x00000000", "last": "0xffffffff", "scope": ["adjusted"]}}
     return {}
 
@@ -508,13 +515,13 @@ class Promises(unittest.TestCase):
         # The directed modes' tables passed, their sweeps are no test of this build.
         self.assertEqual(promises["R-MODES"]["verdict"], "not-shown")
         self.assertIn("no check", promises["R-MODES"]["reason"])
-        tests = CHECKS + SWEEP_TESTS + ["directed/" + m for m in MODES[1:]]
+        tests = CHECKS + SWEEP_TESTS + ["sweep/" + m + "/0x00000000" for m in MODES[1:]]
         b = self.build(tests)
         self.run_checks(b)
         for i, test in enumerate(SWEEP_TESTS):
             b.quick_entry(test, *echo(sweep_line("to_nearest", i << 28, (i + 1 << 28) - 1)))
         for m in MODES[1:]:
-            b.quick_entry("directed/" + m, *echo(sweep_line(m, 0, WORDS - 1, classes="adjusted")))
+            b.quick_entry("sweep/" + m + "/0x00000000", *echo(sweep_line(m, 0, WORDS - 1, classes="adjusted")))
         promises = self.promises(b)
         self.assertEqual({p["verdict"] for p in promises.values()}, {"shown"},
                          [p for p in promises.values() if p["verdict"] != "shown"])
@@ -624,6 +631,34 @@ class Promises(unittest.TestCase):
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("no promise R-NOSUCH", run.stdout.strip().splitlines()[-1])
         self.assertEqual(b.verify(self.record_path, "--require", "R-HEADER").returncode, 0)
+
+    def test_what_backs_a_promise_is_the_tables(self):
+        # A build that registered header as backing every word too: its
+        # record is refused, whatever its entries.
+        b = self.build(CHECKS + SWEEP_TESTS, backs={"header": ["R-HEADER", "R-EVERY-WORD"]})
+        self.run_checks(b)
+        self.promises(b)
+        run = b.verify(self.record_path)
+        self.assertNotEqual(run.returncode, 0, run.stdout)
+        self.assertIn("header backs R-HEADER, R-EVERY-WORD in the record, R-HEADER by the table",
+                      run.stdout.strip().splitlines()[-1])
+        # A row of the table under another name backs what it names: its
+        # entries show the promise, and its failure leaves it not shown.
+        table = kinds.table_text() + "again | quick | quick |  |  | each | R-SMALL | checks | ${program} table\n"
+        again = kinds.Kinds(table)
+        b = self.build(CHECKS + SWEEP_TESTS + ["again"], backs={"again": ["R-SMALL"]})
+        self.run_checks(b)
+        for i, test in enumerate(SWEEP_TESTS):
+            b.quick_entry(test, *echo(sweep_line("to_nearest", i << 28, (i + 1 << 28) - 1)))
+        page = rules.promises_in(rules.manual_of(""))
+        for verdict, expected in (("passed", "shown"), ("failed", "not-shown")):
+            with self.subTest(verdict):
+                b.quick_entry("again", *echo(result_line(verdict, classes="every", words=52)))
+                self.promises(b)
+                predicate = json.loads(read(self.record_path))["predicate"]
+                small = {p["id"]: p for p in rules.verdicts_of(predicate, page, again)}["R-SMALL"]
+                self.assertEqual(small["verdict"], expected, small)
+                self.assertIn("again", small["entries"])
 
 
 class Report(unittest.TestCase):

@@ -4,7 +4,9 @@
 a prefix that is then moved, its bin/lroundf-verify run from / with nothing
 on PATH but python3, sh and env.  It passes the installed module against the
 record, printing every promise's verdict; it refuses a copy of the record in
-which one of the module's verdicts is failed, and the same source compiled
+which one of the module's verdicts is failed, one in which header backs
+R-EVERY-WORD, which its own table of tests says it does not, and the same
+source compiled
 at -O0 by the module's own recorded command.
 
     verify_test.py --cmake <cmake> --build <build dir> --record <lroundf.proof.json>
@@ -87,6 +89,18 @@ refused, verdict = verify(module, edited)
 if refused.returncode == 0 or entry["test"] not in verdict:
     faults.append(f"{program} did not refuse the record whose {entry['test']} failed (status {refused.returncode})")
 
+# A record whose build registered header as backing every word: the
+# installed checker holds it to the table of tests it carries.
+with open(record) as f:
+    claimed = json.load(f)
+claimed["predicate"]["backs"]["header"] = ["R-HEADER", "R-EVERY-WORD"]
+edited = os.path.join(args.workdir, "claimed.proof.json")
+with open(edited, "w") as f:
+    json.dump(claimed, f)
+refused, verdict = verify(module, edited)
+if refused.returncode == 0 or "header backs R-HEADER, R-EVERY-WORD in the record" not in verdict:
+    faults.append(f"{program} did not refuse the record whose header backs R-EVERY-WORD (status {refused.returncode})")
+
 compiled = Compile(args.compile)
 unoptimised = os.path.join(args.workdir, "lroundf-O0.o")
 subprocess.run(compiled.command(unoptimised, "-O0"), cwd=compiled.directory, check=True)
@@ -95,5 +109,6 @@ if refused.returncode == 0 or "nothing of the record applies" not in verdict:
     faults.append(f"{program} did not refuse {unoptimised} (status {refused.returncode})")
 if faults:
     sys.exit("FAILED: " + "; ".join(faults))
-print(f"{program}, installed and moved, passes {module}, refuses a failed verdict and the module at -O0, "
+print(f"{program}, installed and moved, passes {module}, refuses a failed verdict, a check backing what its "
+      "table says it does not, and the module at -O0, "
       f"from / with PATH={bin_dir}")
