@@ -1,27 +1,19 @@
 # SPDX-License-Identifier: MIT
 # Lint: every C++ source the build compiles goes through clang-tidy as it
 # compiles (.clang-tidy turns its warnings into errors, so they fail the
-# build), and the project's own sources follow .clang-format.
+# build), and the project's own sources follow .clang-format (the rows tidy
+# and format of tests/kinds).
 lroundf_find_tool(LROUNDF_CLANG_TIDY clang-tidy clang-tidy)
 if(LROUNDF_CLANG_TIDY)
   # The compile commands are GCC's: clang's parser ignores GCC's own
   # code-generation flags, which is no finding.
   set(CMAKE_CXX_CLANG_TIDY ${LROUNDF_CLANG_TIDY} --quiet --extra-arg=-Wno-ignored-optimization-argument)
-elseif(LROUNDF_TESTS)
-  lroundf_missing_tool(tidy LROUNDF_CLANG_TIDY OBJECT NONE LABELS lint)
 endif()
 
 lroundf_find_tool(LROUNDF_CLANG_FORMAT clang-format clang-format)
-if(NOT LROUNDF_TESTS)
-elseif(LROUNDF_CLANG_FORMAT)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/include/*.h
-    ${PROJECT_SOURCE_DIR}/cmake/*.cpp
-    ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h ${PROJECT_SOURCE_DIR}/tests/*.c
-    ${PROJECT_SOURCE_DIR}/support/*.cpp ${PROJECT_SOURCE_DIR}/support/*.h
-    ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.h ${PROJECT_SOURCE_DIR}/examples/*.cpp)
-  lroundf_test(format OBJECT NONE LABELS lint TIMEOUT 60
-               COMMAND ${LROUNDF_CLANG_FORMAT} --dry-run --Werror ${sources})
-else()
-  lroundf_missing_tool(format LROUNDF_CLANG_FORMAT OBJECT NONE LABELS lint)
-endif()
+file(GLOB_RECURSE lroundf_format_sources CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/include/*.h
+  ${PROJECT_SOURCE_DIR}/cmake/*.cpp
+  ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h ${PROJECT_SOURCE_DIR}/tests/*.c
+  ${PROJECT_SOURCE_DIR}/support/*.cpp ${PROJECT_SOURCE_DIR}/support/*.h
+  ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.h ${PROJECT_SOURCE_DIR}/examples/*.cpp)

@@ -29,6 +29,14 @@ list(APPEND lroundf_prefix_map_flags -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                                      -ffile-prefix-map=${PROJECT_BINARY_DIR}=lroundf-build
                                      -ffile-prefix-map=${PROJECT_BINARY_DIR}/src=lroundf-build)
 
+# A sanitizer's instrumentation adds its own symbols to the objects the build
+# compiles, and its runtime to every program that links them: the shipped
+# object is checked, and installed, from the other builds.
+set(lroundf_sanitized OFF)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(lroundf_sanitized ON)
+endif()
+
 # lroundf_compiler_flags(<prefix> <compiler id>): what the module asks of one
 # compiler (GNU or Clang) on this target beside the flags above: <prefix>_code,
 # <prefix>_arithmetic, which everything that takes the arithmetic flags takes

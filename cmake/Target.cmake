@@ -144,8 +144,8 @@ include(TargetTools)
 
 # Where the build's programs can run: here, or through the emulator.  Where
 # they cannot, lroundf_run_unmet says why and what would bring it, and every
-# test that runs one reports itself skipped with it (tests/CMakeLists.txt):
-# no board or emulator declared, an emulator that cannot run the board, or
+# test that runs one reports itself skipped with it (lroundf_test's RUNS,
+# cmake/Testing.cmake): no board or emulator declared, an emulator that cannot run the board, or
 # no qemu-arm to run the declared one (cmake/TargetTools.cmake).
 set(lroundf_runs_programs ON)
 set(lroundf_run_unmet "")

@@ -59,21 +59,19 @@ endif()
 # encoding, which tests/emulator shows trapping there.  None is older than
 # arm926: the ports' C libraries are ARMv5TE.
 set(lroundf_emulator_cpus
-  # CPU      | Tag_CPU_arch | divide | Tag_FP_arch | a later instruction it lacks             | encoding
-  "arm926    | v5TEJ        | no     | VFPv2       | rev r0, r0 (ARMv6)                       | 0xe6bf0f30"
-  "arm1136-r2| v6           | no     | VFPv2       | movw r0, #0 (ARMv6T2)                    | 0xe3000000"
-  "arm1136   | v6K          | no     | VFPv2       | movw r0, #0 (ARMv6T2)                    | 0xe3000000"
-  "arm1176   | v6KZ         | no     | VFPv2       | movw r0, #0 (ARMv6T2)                    | 0xe3000000"
-  "cortex-a8 | v7           | no     | VFPv3       | sdiv r0, r0, r0 (v7-A's divide extension) | 0xe710f010"
-  "cortex-a7 | v7           | yes    | VFPv4       | lda r0, [sp] (ARMv8)                     | 0xe19d0c9f")
+  # CPU       | Tag_CPU_arch | divide | Tag_FP_arch | a later instruction it lacks              | encoding
+  "arm926     | v5TEJ        | no     | VFPv2       | rev r0, r0 (ARMv6)                        | 0xe6bf0f30"
+  "arm1136-r2 | v6           | no     | VFPv2       | movw r0, #0 (ARMv6T2)                     | 0xe3000000"
+  "arm1136    | v6K          | no     | VFPv2       | movw r0, #0 (ARMv6T2)                     | 0xe3000000"
+  "arm1176    | v6KZ         | no     | VFPv2       | movw r0, #0 (ARMv6T2)                     | 0xe3000000"
+  "cortex-a8  | v7           | no     | VFPv3       | sdiv r0, r0, r0 (v7-A's divide extension) | 0xe710f010"
+  "cortex-a7  | v7           | yes    | VFPv4       | lda r0, [sp] (ARMv8)                      | 0xe19d0c9f")
 
 # lroundf_emulator_row(<row> <prefix>): the row's fields as <prefix>_cpu,
 # _arch, _divide, _fp, _later and _encoding.
 function(lroundf_emulator_row row prefix)
-  string(REPLACE "|" ";" fields "${row}")
-  list(TRANSFORM fields STRIP)
   foreach(name cpu arch divide fp later encoding)
-    list(POP_FRONT fields value)
+    lroundf_table_field(value row)
     set(${prefix}_${name} "${value}" PARENT_SCOPE)
   endforeach()
 endfunction()

@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
+include(${CMAKE_CURRENT_LIST_DIR}/Table.cmake)
 # The tools the suite can do without: a test whose tool is missing is still
 # listed, and reports itself skipped, naming what would bring it
-# (lroundf_missing_tool, cmake/Testing.cmake).
+# (lroundf_test's TOOLS, cmake/Testing.cmake).
 
 # lroundf_find_tool(<var> <program> <package>): find_program, and what a test
-# that needs it says when it is not found (lroundf_missing_tool).
+# that needs it says when it is not found (lroundf_test's TOOLS).
 function(lroundf_find_tool var program package)
   if(var MATCHES "^LROUNDF_" AND NOT var IN_LIST lroundf_settings)
     message(FATAL_ERROR "lroundf_find_tool(${var}): a tool a user may name is a setting: declare it in "
@@ -26,4 +27,11 @@ find_package(Python3 3.7 COMPONENTS Interpreter)
 set(lroundf_python python3)
 if(Python3_Interpreter_FOUND)
   set(lroundf_python ${Python3_EXECUTABLE})
+endif()
+
+# Google Benchmark, which the host's benchmarks are built with (bench/).
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(benchmark QUIET)
+  set_property(GLOBAL PROPERTY LROUNDF_TOOL_benchmark_FOUND
+               "Google Benchmark not found; the Debian package libbenchmark-dev brings it")
 endif()

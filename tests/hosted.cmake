@@ -13,7 +13,6 @@ if(CMAKE_CROSSCOMPILING)
 else()
   find_package(GTest CONFIG REQUIRED)
 endif()
-include(checks/checks.cmake)
 lroundf_check_libraries()
 
 # The text pieces the checks and the result line are built of.
@@ -54,9 +53,10 @@ function(lroundf_googletest_program name module)
 endfunction()
 
 # lroundf_hosted_checks([VARIANT <name>] [PROGRAMS <program> <target>...]): the
-# programs of one module, the shipped one or a variant's, and the table's
-# tests of it (tests/kinds), whose names are prefixed with the variant's;
-# PROGRAMS are others of the table's, built beside the shipped module's.
+# programs of one module, the shipped one or a variant's, named for the
+# table's tests of it (tests/kinds, cmake/Testing.cmake), whose names are
+# prefixed with the variant's; PROGRAMS are others of the table's, built
+# beside the shipped module's.
 function(lroundf_hosted_checks)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "VARIANT" "PROGRAMS")
   set(module lroundf_object)
@@ -81,7 +81,7 @@ function(lroundf_hosted_checks)
   set(googletest hosted_test${suffix})
   lroundf_googletest_program(${googletest} ${module})
   list(APPEND programs googletest ${googletest})
-  lroundf_table_tests(VARIANT "${arg_VARIANT}" PROGRAMS ${programs})
+  lroundf_table_object("${arg_VARIANT}" PROGRAMS ${programs})
 endfunction()
 
 set(programs)

@@ -3,7 +3,7 @@
 # object's code: the same .text, the same relocations against it, and the same
 # build attributes but for the core's name; and the compiler links the same
 # runtime for it (its multilib).  Then the shipped build's suite and its trace
-# stand for that core too (tests/CMakeLists.txt).
+# stand for that core too (src/CMakeLists.txt).
 set(parts)
 foreach(object OBJECT OTHER)
   set(file ${${object}})

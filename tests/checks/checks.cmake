@@ -49,9 +49,6 @@ function(lroundf_check_libraries)
   target_compile_options(lroundf_checks_platform PRIVATE -fno-builtin)
 endfunction()
 
-# The emulator as one argument of a script's, its list joined with $<SEMICOLON>.
-list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "$<SEMICOLON>" lroundf_emulator)
-
 # Seconds a test may take: quick ones, and one sweep of 2^28 words, natively
 # or under an emulator, on a loaded machine.
 if(CMAKE_CROSSCOMPILING_EMULATOR)
