@@ -31,7 +31,7 @@ endfunction()
 # lroundf_test(<name> OBJECT <key>|NONE [PROGRAM <file>] [LABELS <label>...]
 #              [TIMEOUT <seconds>] [AFTER_RECORD] [PROMISES <R-...>...]
 #              [PROPERTIES <property> <value>...] [TOOLS <tool variable>...]
-#              [RUNS] [UNMET <what is missing>] COMMAND <command>...)
+#              [RUNS] [UNMET <what is missing>] [ONLY_UNMET] COMMAND <command>...)
 # PROGRAM is the program the command runs that links the object, whose bytes
 # the entry records and which must not predate the object it links; a
 # command that starts with a target runs its program, through the emulator
@@ -41,9 +41,10 @@ endfunction()
 # one that RUNS a target's program needs something to run it
 # (cmake/Target.cmake: lroundf_run_unmet).  A test whose need is UNMET, or
 # is one of those, stands for it: skipped, naming what brings it, or failed
-# where CI is set, so that CI cannot pass on less than the whole suite.
+# where CI is set, so that CI cannot pass on less than the whole suite.  A
+# test ONLY_UNMET is that stand-in alone, and nothing where its needs are met.
 function(lroundf_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "AFTER_RECORD;RUNS" "OBJECT;PROGRAM;TIMEOUT;UNMET"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "AFTER_RECORD;RUNS;ONLY_UNMET" "OBJECT;PROGRAM;TIMEOUT;UNMET"
                         "LABELS;PROPERTIES;COMMAND;PROMISES;TOOLS")
   if(NOT DEFINED arg_OBJECT)
     message(FATAL_ERROR "test ${name}: say which object it proves something of, OBJECT <key> or OBJECT NONE")
@@ -58,6 +59,9 @@ function(lroundf_test name)
   endforeach()
   if(arg_RUNS AND NOT lroundf_runs_programs AND NOT DEFINED arg_UNMET)
     set(arg_UNMET "${lroundf_run_unmet}")
+  endif()
+  if(arg_ONLY_UNMET AND NOT DEFINED arg_UNMET)
+    return()
   endif()
   if(DEFINED arg_UNMET)
     set(arg_TIMEOUT 30)
@@ -275,15 +279,7 @@ function(lroundf_table_tests)
       # A command of - : the row stands only for a need the build lacks;
       # what it needs checks itself where it is met.
       if(command STREQUAL "-")
-        set(met ON)
-        foreach(tool IN LISTS needs_of_test)
-          if(NOT tool MATCHES "^(TOOLS|RUNS)$" AND NOT ${tool})
-            set(met OFF)
-          endif()
-        endforeach()
-        if(met)
-          continue()
-        endif()
+        list(APPEND needs_of_test ONLY_UNMET)
       endif()
       set(program "")
       set(program_file "")

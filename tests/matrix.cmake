@@ -18,9 +18,10 @@ foreach(compiler gcc clang)
       continue()
     endif()
     string(REPLACE "-" "" name "${compiler}${level}")
+    # Where its compiler is missing, its object is never built: one test
+    # stands for its table's.
+    lroundf_test(${name} OBJECT NONE LABELS quick TOOLS ${tool} ONLY_UNMET)
     if(NOT ${tool})
-      # Its object is never built: one test stands for its table's.
-      lroundf_test(${name} OBJECT NONE LABELS quick TOOLS ${tool})
       continue()
     endif()
     lroundf_variant(${name} COMPILER ${${tool}} OPT ${level} FLAGS ${flags})
