@@ -68,6 +68,17 @@ Json& Json::number(const char* key, std::uint64_t value) {
   return *this;
 }
 
+Json& Json::numbers(const char* key, const std::uint32_t* values, unsigned count) {
+  this->key(key);
+  raw('[');
+  for (unsigned i = 0; i < count; ++i) {
+    raw(i == 0 ? "" : ", ");
+    raw(Decimal(values[i]).begin);
+  }
+  raw(']');
+  return *this;
+}
+
 Json& Json::boolean(const char* key, bool value) {
   this->key(key);
   raw(value ? "true" : "false");

@@ -45,6 +45,7 @@ class Json {
   Json& string(const char* key, const char* value);  // null for nullptr
   Json& hex(const char* key, Hex value);             // as the string "0x%08x"
   Json& number(const char* key, std::uint64_t value);
+  Json& numbers(const char* key, const std::uint32_t* values, unsigned count);  // [v, ...]
   Json& boolean(const char* key, bool value);
   Json& null(const char* key);
   void end();

@@ -60,6 +60,8 @@ void result(text::Json::Put put, Verdict verdict, const char* reason, const Repo
     case Scope::Classes::adjusted: json.string("classes", "adjusted"); break;
   }
   json.number("words", scope.words);
+  if (scope.interrupted != nullptr)
+    json.numbers("interrupted", scope.interrupted, scope.interrupted_count);
   json.boolean("applies", report == nullptr || report->applies());
   json.string("notes", report != nullptr ? report->notes() : nullptr);
   json.end();

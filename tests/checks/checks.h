@@ -52,6 +52,10 @@ struct Scope {
   std::uint32_t last = 0;
   Classes classes = Classes::unset;
   std::uint64_t words = 0;  // the full sweep's 2^32 included
+  // The offsets into the routine's code at which its calls were interrupted
+  // (preempt), in order; the result line has them only where there are.
+  const std::uint32_t* interrupted = nullptr;
+  unsigned interrupted_count = 0;
 };
 
 class Report {
@@ -121,6 +125,14 @@ class Platform {
   virtual unsigned raised_flags(bool inexact_allowed) = 0;
   // Raises every flag it records.
   virtual void raise_flags() = 0;
+  // Preempts what runs from start_preempting() to stop_preempting(), as often
+  // as the platform can, down to after each instruction, calling
+  // `interrupted` from each interruption, in the handler's own context, with
+  // the program counter the interrupted code resumes at: nullptr, or why it
+  // cannot here.
+  using Interrupted = void (*)(std::uintptr_t pc);
+  virtual const char* start_preempting(Interrupted interrupted) = 0;
+  virtual void stop_preempting() = 0;
 
  protected:
   ~Platform() = default;

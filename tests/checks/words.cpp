@@ -10,6 +10,10 @@
 //                             model's, against the exact model
 //   status                    the floating-point status flags each of the
 //                             table's calls raises, and those it leaves
+//   preempt SIZE              the table's calls, preempted at every
+//                             instruction the platform can stop, the
+//                             handler calling the routine too; SIZE is the
+//                             bytes of the routine's code, in hex
 // The sweep's SCOPE narrows it for builds whose arithmetic is the full
 // sweep's own and only the compiler or the instrumentation differs:
 //   directed-adjusted   the directed modes take only the adjusted class, the
@@ -377,9 +381,86 @@ void status_check(Report& report, Platform& platform, Arguments) {
   report.note(Line() << checked << " words checked, and the narrowing's inexact");
 }
 
+// What a preempted call's handler does as a real one may: it calls the
+// routine on another word, and writes over the stack below its own frame,
+// where a value kept below the interrupted code's stack pointer would be.
+namespace preemption {
+
+constexpr std::uint32_t most = 4096;  // bytes of code the check follows
+std::uintptr_t start = 0;
+std::uint32_t size = 0;
+bool hit[most];
+std::uint32_t inner_word = 0;
+long inner_expected = 0;
+volatile long inner_wrong = 0;
+volatile long interruptions = 0;
+
+void interrupted(std::uintptr_t pc) {
+  if (pc - start >= size)
+    return;
+  hit[pc - start] = true;
+  interruptions = interruptions + 1;
+  volatile unsigned char below[256];
+  for (volatile unsigned char& byte : below)
+    byte = 0xA5;
+  if (call_word(inner_word) != inner_expected)
+    inner_wrong = inner_wrong + 1;
+}
+
+}  // namespace preemption
+
+// Every call of the table, both signs, preempted: each gives the result it
+// gives when nothing interrupts it, and so does the handler's call.  The
+// offsets at which the calls were interrupted are the result line's, for the
+// test to hold to the routine's instructions.
+void preempt_check(Report& report, Platform& platform, Arguments arguments) {
+  namespace p = preemption;
+  std::uint32_t size = 0;
+  if (arguments[0] == nullptr || !parse_word(arguments[0], size) || size == 0 || size > p::most) {
+    report.fail(Line() << "preempt SIZE: the routine's bytes of code in hex, 0x1 to " << Hex{p::most});
+    return;
+  }
+  // A Thumb function's address has its state in bit 0, which no program
+  // counter has.
+  p::start = reinterpret_cast<std::uintptr_t>(routine) & ~std::uintptr_t{1};
+  p::size = size;
+  p::inner_word = 0x40200000;  // 2.5, rounded away from zero to 3
+  p::inner_expected = call_word(p::inner_word);
+  long calls = 0;
+  for (const table::Row& row : table::rows) {
+    for (const auto& c : table::both_signs<long>(row)) {
+      const long expected = call_word(c.word);
+      if (const char* why = platform.start_preempting(p::interrupted)) {
+        report.skip(Line() << "nothing preempts a call here: " << why);
+        return;
+      }
+      const long got = call_word(c.word);
+      platform.stop_preempting();
+      if (got != expected)
+        report.fail(Line() << "lroundf(" << Hex{c.word} << ") preempted gave " << got << ", not " << expected);
+      ++calls;
+    }
+  }
+  if (p::inner_wrong != 0)
+    report.fail(Line() << "the handler's lroundf(" << Hex{p::inner_word} << ") went wrong " << p::inner_wrong
+                       << " times");
+  static std::uint32_t offsets[p::most];
+  unsigned count = 0;
+  for (std::uint32_t offset = 0; offset < size; ++offset) {
+    if (p::hit[offset])
+      offsets[count++] = offset;
+  }
+  report.scope().classes = Scope::Classes::every;
+  report.scope().words = static_cast<std::uint64_t>(calls);
+  report.scope().interrupted = offsets;
+  report.scope().interrupted_count = count;
+  report.note(Line() << calls << " calls preempted " << p::interruptions << " times, at " << count
+                     << " offsets of the routine's " << size << " bytes");
+}
+
 constexpr Check listed[] = {
-    {"table", table_check}, {"model", model_check},   {"modes", modes_check},
-    {"sweep", sweep_check}, {"status", status_check},
+    {"table", table_check},   {"model", model_check},    {"modes", modes_check},
+    {"sweep", sweep_check},   {"status", status_check},  {"preempt", preempt_check},
 };
 
 }  // namespace

@@ -28,6 +28,10 @@ class Fpscr final : public Platform {
   static constexpr std::uint32_t ixc = 1u << 4;
   static constexpr std::uint32_t flags = 0x1Fu | 1u << 7;
 
+  const char* start_preempting(Interrupted) override { return "a board's interrupts are not yet armed"; }
+  void stop_preempting() override {}
+
+ private:
   static std::uint32_t rmode_of(Mode mode) {
     switch (mode) {
       case Mode::to_nearest: return 0;

@@ -3,11 +3,17 @@
 // the double arithmetic is in software (ARM Linux soft float), the C library
 // may still reach a status register the CPU has, or have none to reach.
 #include <cfenv>
+#include <csignal>
+#include <cstdint>
+
+#include <ucontext.h>
 
 #include "checks/runner.h"
 
 namespace checks {
 namespace {
+
+bool handling(int signal, Platform::Interrupted interrupted);
 
 class Hosted final : public Platform {
  public:
@@ -30,6 +36,22 @@ class Hosted final : public Platform {
   }
   void raise_flags() override { std::feraiseexcept(FE_ALL_EXCEPT); }
 
+#if defined(__x86_64__)
+  // The trap flag stops the processor after every instruction, natively and
+  // at the same places every run; the kernel clears it for the handler, and
+  // the interrupted code's flags get it back on return.
+  const char* start_preempting(Interrupted interrupted) override {
+    if (!handling(SIGTRAP, interrupted))
+      return "sigaction refused SIGTRAP";
+    asm volatile("pushfq\n\torq $0x100, (%%rsp)\n\tpopfq" ::: "memory", "cc");
+    return nullptr;
+  }
+  void stop_preempting() override { asm volatile("pushfq\n\tandq $~0x100, (%%rsp)\n\tpopfq" ::: "memory", "cc"); }
+#else
+  const char* start_preempting(Interrupted) override { return "signals are not yet armed here"; }
+  void stop_preempting() override {}
+#endif
+
  private:
   static int fenv_of(Mode mode) {
     switch (mode) {
@@ -43,6 +65,29 @@ class Hosted final : public Platform {
 };
 
 Hosted hosted;
+
+Platform::Interrupted handler = nullptr;
+
+void on_signal(int, siginfo_t*, void* context) {
+  const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+  handler(static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]));
+#else
+  (void)uc;
+#endif
+}
+
+// The signal's handler, once: the callback it calls from each.
+bool handling(int signal, Platform::Interrupted interrupted) {
+  if (handler == interrupted)
+    return true;
+  struct sigaction action = {};
+  action.sa_sigaction = on_signal;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  handler = interrupted;
+  return sigaction(signal, &action, nullptr) == 0;
+}
 
 }  // namespace
 

@@ -15,6 +15,8 @@ class SoftFloat final : public Platform {
   void clear_flags() override {}
   unsigned raised_flags(bool) override { return 0; }
   void raise_flags() override {}
+  const char* start_preempting(Interrupted) override { return "a board's interrupts are not yet armed"; }
+  void stop_preempting() override {}
 };
 
 SoftFloat soft_float;

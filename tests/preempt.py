@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The preempt check of one object, held to its instructions: the program
+runs `preempt SIZE` (tests/checks/words.cpp), SIZE the bytes of lroundf up
+to its last instruction as the target's objdump lists it in the program, and
+every one of those instructions must be among the offsets at which a call
+was interrupted.  Padding and literal data, which nothing runs, are set
+aside, and so are the instructions the coverage of the same object found no
+call of the table runs (--coverage); each is named.
+
+    preempt.py --facts FACTS --program PROGRAM [--coverage FILE] -- [EMULATOR...]
+"""
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "python"))
+from lroundf import listing, result  # noqa: E402
+
+# What no call runs: the assembler's padding, and data in the code.
+PADDING = re.compile(r"^((cs|data16|rex\S*)\s+)*(nop\S*|xchg\s+%ax,%ax)\b|^\.(word|short|byte|inst)\b")
+
+
+def set_aside(rows, coverage):
+    """{offset: why} of the instructions no call runs."""
+    aside = {}
+    for offset, text in rows:
+        if PADDING.match(text):
+            aside[offset] = f"padding or data ({text})"
+    if coverage:
+        for instruction in coverage.get("instructions", []):
+            offset = instruction.get("offset")
+            if offset is not None and not instruction.get("runs") and offset not in aside:
+                aside[offset] = f"no call of the table runs it (coverage: {instruction.get('text')})"
+    return aside
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--facts", required=True)
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--coverage")
+    ap.add_argument("emulator", nargs="*")
+    args = ap.parse_args()
+    with open(args.facts) as f:
+        facts = json.load(f)
+    listed, why = listing.disassembly(facts["tools"]["objdump"], args.program)
+    if not listed:
+        result.write("failed", f"no listing of lroundf in {args.program}: {why}")
+        return 1
+    first = listed[0][0]
+    rows = [(address - first, text) for address, text in listed]
+    coverage = None
+    if args.coverage and os.path.isfile(args.coverage):
+        with open(args.coverage) as f:
+            coverage = json.load(f)
+    aside = set_aside(rows, coverage)
+    size = rows[-1][0] + 1
+    run = subprocess.run([*args.emulator, args.program, "preempt", f"0x{size:x}"], capture_output=True, text=True,
+                         timeout=300)
+    print(run.stdout, end="")
+    print(run.stderr, end="", file=sys.stderr)
+    found = result.last_of(run.stdout.splitlines())
+    if found is None:
+        result.write("failed", f"the program printed no result line (exit status {run.returncode})")
+        return 1
+    if found["verdict"] != "passed":
+        result.write(found["verdict"], found["reason"], found.get("notes"), applies=found.get("applies", True))
+        return 0 if found["verdict"] == "skipped" else 1
+    interrupted = set(found.get("interrupted") or [])
+    missed = [(offset, text) for offset, text in rows if offset not in interrupted and offset not in aside]
+    for offset, why in sorted(aside.items()):
+        print(f"set aside: +0x{offset:x}, {why}")
+    fields = {"interrupted": sorted(interrupted), "instructions": [offset for offset, _ in rows],
+              "set_aside": sorted(aside), "classes": found.get("classes"), "words": found.get("words", 0)}
+    if missed:
+        names = ", ".join(f"+0x{offset:x} ({text})" for offset, text in missed[:10])
+        result.write("failed", f"{len(missed)} of lroundf's {len(rows)} instructions never interrupted: {names}",
+                     found.get("notes"), **fields)
+        return 1
+    result.write("passed", None, f"{found.get('notes')}; every instruction interrupted but {len(aside)} set aside",
+                 **fields)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
