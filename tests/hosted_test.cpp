@@ -114,6 +114,8 @@ class Untouched final : public checks::Platform {
   void clear_flags() override {}
   unsigned raised_flags(bool) override { return 0; }
   void raise_flags() override {}
+  const char* start_preempting(Interrupted) override { return "untouched"; }
+  void stop_preempting() override {}
 };
 
 int run(std::vector<std::string> command) {

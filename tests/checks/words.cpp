@@ -420,9 +420,12 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
     report.fail(Line() << "preempt SIZE: the routine's bytes of code in hex, 0x1 to " << Hex{p::most});
     return;
   }
-  // A Thumb function's address has its state in bit 0, which no program
-  // counter has.
-  p::start = reinterpret_cast<std::uintptr_t>(routine) & ~std::uintptr_t{1};
+  // On ARM a Thumb function's address has its state in bit 0, which no
+  // program counter has; elsewhere the bit is the address's.
+  p::start = reinterpret_cast<std::uintptr_t>(routine);
+#if defined(__arm__)
+  p::start &= ~std::uintptr_t{1};
+#endif
   p::size = size;
   p::inner_word = 0x40200000;  // 2.5, rounded away from zero to 3
   p::inner_expected = call_word(p::inner_word);
