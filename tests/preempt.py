@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The preempt check of one object, held to its instructions: the program
-runs `preempt SIZE` (tests/checks/words.cpp), SIZE the bytes of lroundf up
-to its last instruction as the target's objdump lists it in the program, and
-every one of those instructions must be among the offsets at which a call
-was interrupted.  Padding and literal data, which nothing runs, are set
+runs `preempt SIZE OFFSET...` (tests/checks/words.cpp), SIZE the bytes of
+lroundf up to its last instruction as the target's objdump lists it in the
+program, and every one of those instructions must be among the offsets at
+which a call was interrupted.  Padding and literal data, which nothing runs, are set
 aside, and so are the instructions the coverage of the same object found no
 call of the table runs (--coverage); each is named.
 
@@ -60,8 +60,12 @@ def main():
             coverage = json.load(f)
     aside = set_aside(rows, coverage)
     size = rows[-1][0] + 1
-    run = subprocess.run([*args.emulator, args.program, "preempt", f"0x{size:x}"], capture_output=True, text=True,
-                         timeout=300)
+    wanted = [f"0x{offset:x}" for offset, _ in rows if offset not in aside]
+    # qemu-arm ends a translation block after each instruction, so that a
+    # signal can land after any: 7.2 reads the first, 10.0 the second.
+    env = dict(os.environ, QEMU_SINGLESTEP="1", QEMU_ONE_INSN_PER_TB="1")
+    run = subprocess.run([*args.emulator, args.program, "preempt", f"0x{size:x}", *wanted], capture_output=True,
+                         text=True, timeout=300, env=env)
     print(run.stdout, end="")
     print(run.stderr, end="", file=sys.stderr)
     found = result.last_of(run.stdout.splitlines())

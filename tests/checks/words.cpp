@@ -10,10 +10,12 @@
 //                             model's, against the exact model
 //   status                    the floating-point status flags each of the
 //                             table's calls raises, and those it leaves
-//   preempt SIZE              the table's calls, preempted at every
+//   preempt SIZE [OFFSET...]  the table's calls, preempted at every
 //                             instruction the platform can stop, the
 //                             handler calling the routine too; SIZE is the
-//                             bytes of the routine's code, in hex
+//                             bytes of the routine's code, in hex, and the
+//                             rounds go on until a call was interrupted at
+//                             each OFFSET, within a bound
 // The sweep's SCOPE narrows it for builds whose arithmetic is the full
 // sweep's own and only the compiler or the instrumentation differs:
 //   directed-adjusted   the directed modes take only the adjusted class, the
@@ -409,16 +411,27 @@ void interrupted(std::uintptr_t pc) {
 
 }  // namespace preemption
 
-// Every call of the table, both signs, preempted: each gives the result it
-// gives when nothing interrupts it, and so does the handler's call.  The
+// Every call of the table, both signs, preempted, a round at a time: each
+// gives the table's result, and so does the handler's call.  Where interruptions land by the clock (a signal's timer),
+// the rounds go on until each offset asked for was hit, or the bound.  The
 // offsets at which the calls were interrupted are the result line's, for the
 // test to hold to the routine's instructions.
 void preempt_check(Report& report, Platform& platform, Arguments arguments) {
   namespace p = preemption;
+  constexpr long most_rounds = 20000;
   std::uint32_t size = 0;
   if (arguments[0] == nullptr || !parse_word(arguments[0], size) || size == 0 || size > p::most) {
-    report.fail(Line() << "preempt SIZE: the routine's bytes of code in hex, 0x1 to " << Hex{p::most});
+    report.fail(Line() << "preempt SIZE [OFFSET...]: the routine's bytes of code in hex, 0x1 to " << Hex{p::most}
+                       << ", and the offsets each round must interrupt");
     return;
+  }
+  for (int i = 1; i < arguments.count; ++i) {
+    std::uint32_t offset = 0;
+    if (!parse_word(arguments[i], offset) || offset >= size) {
+      report.fail(Line() << "preempt: offset " << arguments[i] << " is not one of the routine's " << Hex{size}
+                         << " bytes");
+      return;
+    }
   }
   // On ARM a Thumb function's address has its state in bit 0, which no
   // program counter has; elsewhere the bit is the address's.
@@ -427,23 +440,35 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
   p::start &= ~std::uintptr_t{1};
 #endif
   p::size = size;
-  p::inner_word = 0x40200000;  // 2.5, rounded away from zero to 3
-  p::inner_expected = call_word(p::inner_word);
+  p::inner_word = 0x40200000;  // 2.5, away from zero
+  p::inner_expected = 3;
   long calls = 0;
-  for (const table::Row& row : table::rows) {
-    for (const auto& c : table::both_signs<long>(row)) {
-      const long expected = call_word(c.word);
-      if (const char* why = platform.start_preempting(p::interrupted)) {
-        report.skip(Line() << "nothing preempts a call here: " << why);
-        return;
-      }
-      const long got = call_word(c.word);
-      platform.stop_preempting();
-      if (got != expected)
-        report.fail(Line() << "lroundf(" << Hex{c.word} << ") preempted gave " << got << ", not " << expected);
-      ++calls;
+  long rounds = 0;
+  const auto all_hit = [&] {
+    for (int i = 1; i < arguments.count; ++i) {
+      std::uint32_t offset = 0;
+      (void)parse_word(arguments[i], offset);
+      if (!p::hit[offset])
+        return false;
     }
-  }
+    return true;
+  };
+  do {
+    if (const char* why = platform.start_preempting(p::interrupted)) {
+      report.skip(Line() << "nothing preempts a call here: " << why);
+      return;
+    }
+    long i = 0;
+    for (const table::Row& row : table::rows) {
+      for (const auto& c : table::both_signs<long>(row)) {
+        if (const long got = call_word(c.word); got != c.expected)
+          report.fail(Line() << "lroundf(" << Hex{c.word} << ") preempted gave " << got << ", not " << c.expected);
+        ++i;
+      }
+    }
+    platform.stop_preempting();
+    calls += i;
+  } while (++rounds < most_rounds && !all_hit() && report.failures() == 0);
   if (p::inner_wrong != 0)
     report.fail(Line() << "the handler's lroundf(" << Hex{p::inner_word} << ") went wrong " << p::inner_wrong
                        << " times");
@@ -457,8 +482,8 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
   report.scope().words = static_cast<std::uint64_t>(calls);
   report.scope().interrupted = offsets;
   report.scope().interrupted_count = count;
-  report.note(Line() << calls << " calls preempted " << p::interruptions << " times, at " << count
-                     << " offsets of the routine's " << size << " bytes");
+  report.note(Line() << calls << " calls in " << rounds << " rounds, interrupted " << p::interruptions
+                     << " times, at " << count << " offsets of the routine's " << size << " bytes");
 }
 
 constexpr Check listed[] = {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 
+#include <sys/time.h>
 #include <ucontext.h>
 
 #include "checks/runner.h"
@@ -47,8 +48,23 @@ class Hosted final : public Platform {
     return nullptr;
   }
   void stop_preempting() override { asm volatile("pushfq\n\tandq $~0x100, (%%rsp)\n\tpopfq" ::: "memory", "cc"); }
+#elif defined(__arm__)
+  // A timer's signal, every 50 us of the host's time under the emulator,
+  // which ends a block after each instruction (tests/preempt.py sets it so):
+  // where it lands differs run to run, so the check goes on until every
+  // instruction was hit.
+  const char* start_preempting(Interrupted interrupted) override {
+    if (!handling(SIGALRM, interrupted))
+      return "sigaction refused SIGALRM";
+    const itimerval every = {{0, 50}, {0, 50}};
+    return setitimer(ITIMER_REAL, &every, nullptr) == 0 ? nullptr : "setitimer refused a 50 us timer";
+  }
+  void stop_preempting() override {
+    const itimerval never = {};
+    setitimer(ITIMER_REAL, &never, nullptr);
+  }
 #else
-  const char* start_preempting(Interrupted) override { return "signals are not yet armed here"; }
+  const char* start_preempting(Interrupted) override { return "no way to preempt a call is known here"; }
   void stop_preempting() override {}
 #endif
 
@@ -72,6 +88,8 @@ void on_signal(int, siginfo_t*, void* context) {
   const auto* uc = static_cast<const ucontext_t*>(context);
 #if defined(__x86_64__)
   handler(static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]));
+#elif defined(__arm__)
+  handler(static_cast<std::uintptr_t>(uc->uc_mcontext.arm_pc));
 #else
   (void)uc;
 #endif
@@ -83,7 +101,7 @@ bool handling(int signal, Platform::Interrupted interrupted) {
     return true;
   struct sigaction action = {};
   action.sa_sigaction = on_signal;
-  action.sa_flags = SA_SIGINFO;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&action.sa_mask);
   handler = interrupted;
   return sigaction(signal, &action, nullptr) == 0;
