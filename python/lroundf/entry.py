@@ -153,7 +153,7 @@ class Entry:
         entry["result"] = None
         if result is not None:
             entry["result"] = {k: result.get(k) for k in result_line.KEYS if k != "notes"}
-            for extra in ("linked", "coverage", "applies"):
+            for extra in ("linked", "coverage", "applies", "interrupted", "set_aside"):
                 if extra in result:
                     entry["result"][extra] = result[extra]
         if ended_by is not None:

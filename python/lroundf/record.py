@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import sys
 
+from . import listing
 from .compile import Compile, sources_of
 from .entry import run_of
 from .files import now, read_json, sha256_of, write_json
@@ -127,6 +128,10 @@ def record(build):
             if e.get("program") and e["program"] not in programs:
                 programs.append(e["program"])
         obj["runtime"] = [r for p in programs for r in runtime_of(p, facts)]
+        # lroundf's instructions, each its offset from the first, which a
+        # preempted call must have been interrupted at.
+        rows, _ = listing.disassembly(facts.get("tools", {}).get("objdump"), linked)
+        obj["instructions"] = [offset - rows[0][0] for offset, _ in rows] if rows else None
         objects.append(obj)
     others = [entry_of(t) for t in recorded if t["object"] is None]
     # Every test of the run that failed or gave no verdict, whatever object

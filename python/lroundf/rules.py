@@ -287,6 +287,25 @@ def runtime(ev):
     return checks_passed(ev, "R-RUNTIME")
 
 
+def preemptible(ev):
+    """The preempt check on every object, its interrupted offsets covering
+    every instruction of the object's lroundf, as the record lists them, but
+    those it set aside (padding, data, what no call of the table runs)."""
+    checks = checks_passed(ev, "R-PREEMPTIBLE")
+    if checks.verdict != "shown":
+        return checks
+    for found in ev.backing("R-PREEMPTIBLE").values():
+        for obj, e in found:
+            if obj is None or not obj.get("instructions"):
+                return Shown("not-shown", checks.entries, f"{e['test']}: the record lists no instruction of its object")
+            r = e.get("result") or {}
+            left = set(obj["instructions"]) - set(r.get("interrupted") or []) - set(r.get("set_aside") or [])
+            if left:
+                what = ", ".join(f"+0x{o:x}" for o in sorted(left)[:5])
+                return Shown("not-shown", checks.entries, f"{e['test']}: never interrupted at {what}")
+    return checks
+
+
 def checks_rule(ident):
     """The checks that back the promise, on every object that has them, the
     shipped one among them: for the object's symbols and storage
@@ -306,6 +325,7 @@ RULES = {
     "R-STATUS": status,
     "R-ERRNO": checks_rule("R-ERRNO"),
     "R-STATELESS": checks_rule("R-STATELESS"),
+    "R-PREEMPTIBLE": preemptible,
     "R-HOOK-FIRST": hook_first,
     "R-RUNTIME": runtime,
     "R-SYMBOLS": checks_rule("R-SYMBOLS"),

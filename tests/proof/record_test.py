@@ -449,7 +449,9 @@ class Records(unittest.TestCase):
 
 MODES = ("to_nearest", "upward", "downward", "toward_zero")
 CHECKS = ["table", "model", "status", "object_symbols", "object_state", "reproducible", "call_sequence",
-          "recorder", "/header"] + [f"modes/{m}" for m in MODES]
+          "recorder", "preempt", "/header"] + [f"modes/{m}" for m in MODES]
+# lroundf as the fixture's objdump lists it: two instructions, at 0 and 2.
+LISTING = "#!/bin/sh\nprintf '00000000 <lroundf>:\\n   0:\\tcmp\\tr2, #125\\n   2:\\tbls.n\\t3a <lroundf+0x3a>\\n'\n"
 
 
 def sweep_line(mode, first, last, verdict="passed", classes="every", reason=None):
@@ -477,15 +479,23 @@ class Promises(unittest.TestCase):
         facts.setdefault("classes", CLASSES_32)
         facts.setdefault("profile", True)
         facts.setdefault("runtime_calls", ["__aeabi_f2d", "__aeabi_dadd", "__aeabi_d2f"])
+        objdump = os.path.join(self.tmp.name + ".objdump")
+        with open(objdump, "w") as f:
+            f.write(LISTING)
+        os.chmod(objdump, 0o755)
+        self.addCleanup(os.remove, objdump)
+        facts.setdefault("tools", {"readelf": "", "objdump": objdump})
         b = Build(self.tmp.name, tests, **facts)
         b.start()
         return b
 
-    def run_checks(self, b, failing=(), skipped=(), not_applicable=True):
+    def run_checks(self, b, failing=(), skipped=(), not_applicable=True, interrupted=(0, 2)):
         for check in CHECKS:
             name = check.lstrip("/")
             mode = name.split("/")[1] if name.startswith("modes/") else None
-            if name in failing:
+            if name == "preempt" and name not in failing:
+                line = result_line("passed", classes="every", words=52, interrupted=list(interrupted))
+            elif name in failing:
                 line = result_line("failed", reason="2 wrong", mode=mode)
             elif name in skipped:
                 line = result_line("skipped", reason="this arithmetic records no exception flags", mode=mode,
@@ -528,6 +538,16 @@ class Promises(unittest.TestCase):
         run = b.verify(self.record_path, "--require", "R-EVERY-WORD,R-MODES", "--require=R-HEADER")
         self.assertEqual(run.returncode, 0, run.stdout)
         self.assertIn("R-EVERY-WORD: shown", run.stdout)
+
+    def test_preemptible_takes_every_instruction_the_record_lists(self):
+        b = self.build(CHECKS)
+        for interrupted, verdict in (((0,), "not-shown"), ((0, 2), "shown")):
+            with self.subTest(interrupted=interrupted):
+                self.run_checks(b, interrupted=interrupted)
+                preemptible = self.promises(b)["R-PREEMPTIBLE"]
+                self.assertEqual(preemptible["verdict"], verdict, preemptible)
+                if verdict == "not-shown":
+                    self.assertIn("preempt: never interrupted at +0x2", preemptible["reason"])
 
     def test_not_shown_names_the_entry(self):
         b = self.build(CHECKS + SWEEP_TESTS)
