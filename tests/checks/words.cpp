@@ -453,18 +453,26 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
     }
     return true;
   };
+  constexpr long cases = 2 * static_cast<long>(sizeof table::rows / sizeof *table::rows);
   do {
     if (const char* why = platform.start_preempting(p::interrupted)) {
       report.skip(Line() << "nothing preempts a call here: " << why);
       return;
     }
+    // Every case in turn, then one case as often, so that a case whose call
+    // is short has as much of the time as one that calls the runtime; a pad
+    // before each call, of another length each time, so that interruptions
+    // due on a period do not keep to the same places.
+    const long alone = rounds % 2 == 1 ? rounds / 2 % cases : -1;
     long i = 0;
-    for (const table::Row& row : table::rows) {
-      for (const auto& c : table::both_signs<long>(row)) {
-        if (const long got = call_word(c.word); got != c.expected)
-          report.fail(Line() << "lroundf(" << Hex{c.word} << ") preempted gave " << got << ", not " << c.expected);
-        ++i;
-      }
+    for (long k = 0; k < cases; ++k) {
+      const table::Row& row = table::rows[(alone < 0 ? k : alone) / 2];
+      const auto& c = table::both_signs<long>(row).cases[(alone < 0 ? k : alone) % 2];
+      for (long pad = (rounds * 13 + i) % 29; pad > 0; --pad)
+        asm volatile("");
+      if (const long got = call_word(c.word); got != c.expected)
+        report.fail(Line() << "lroundf(" << Hex{c.word} << ") preempted gave " << got << ", not " << c.expected);
+      ++i;
     }
     platform.stop_preempting();
     calls += i;

@@ -49,20 +49,24 @@ class Hosted final : public Platform {
   }
   void stop_preempting() override { asm volatile("pushfq\n\tandq $~0x100, (%%rsp)\n\tpopfq" ::: "memory", "cc"); }
 #elif defined(__arm__)
-  // A timer's signal, every 50 us of the host's time under the emulator,
-  // which ends a block after each instruction (tests/preempt.py sets it so):
-  // where it lands differs run to run, so the check goes on until every
-  // instruction was hit.
+  // A timer's signal, every 40 to 70 us of the host's time, another each
+  // round, under the emulator, which ends a block after each instruction
+  // (tests/preempt.py sets it so): where it lands differs run to run, so the
+  // check goes on until every instruction was hit.
   const char* start_preempting(Interrupted interrupted) override {
     if (!handling(SIGALRM, interrupted))
       return "sigaction refused SIGALRM";
-    const itimerval every = {{0, 50}, {0, 50}};
-    return setitimer(ITIMER_REAL, &every, nullptr) == 0 ? nullptr : "setitimer refused a 50 us timer";
+    period_ = 40 + (period_ + 7) % 31;
+    const itimerval every = {{0, period_}, {0, period_}};
+    return setitimer(ITIMER_REAL, &every, nullptr) == 0 ? nullptr : "setitimer refused the timer";
   }
   void stop_preempting() override {
     const itimerval never = {};
     setitimer(ITIMER_REAL, &never, nullptr);
   }
+
+ private:
+  long period_ = 0;
 #else
   const char* start_preempting(Interrupted) override { return "no way to preempt a call is known here"; }
   void stop_preempting() override {}
