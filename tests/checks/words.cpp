@@ -405,6 +405,10 @@ void interrupted(std::uintptr_t pc) {
   volatile unsigned char below[256];
   for (volatile unsigned char& byte : below)
     byte = 0xA5;
+  // Floating-point arithmetic of its own, which raises inexact where there
+  // is a status register: the interrupted call's flags must not show it.
+  volatile float third = 1.0F;
+  third = third / 3.0F;
   if (call_word(inner_word) != inner_expected)
     inner_wrong = inner_wrong + 1;
 }
@@ -454,6 +458,15 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
     return true;
   };
   constexpr long cases = 2 * static_cast<long>(sizeof table::rows / sizeof *table::rows);
+  // The flags each call raises when nothing interrupts it, where there is a
+  // status register: a preempted call must raise the same.
+  const bool flags = platform.has_status_register();
+  static unsigned raised[cases];
+  for (long k = 0; k < cases; ++k) {
+    platform.clear_flags();
+    (void)call_word(table::both_signs<long>(table::rows[k / 2]).cases[k % 2].word);
+    raised[k] = flags ? platform.raised_flags(false) : 0;
+  }
   do {
     if (const char* why = platform.start_preempting(p::interrupted)) {
       report.skip(Line() << "nothing preempts a call here: " << why);
@@ -466,12 +479,19 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
     const long alone = rounds % 2 == 1 ? rounds / 2 % cases : -1;
     long i = 0;
     for (long k = 0; k < cases; ++k) {
-      const table::Row& row = table::rows[(alone < 0 ? k : alone) / 2];
-      const auto& c = table::both_signs<long>(row).cases[(alone < 0 ? k : alone) % 2];
+      const long at = alone < 0 ? k : alone;
+      const auto& c = table::both_signs<long>(table::rows[at / 2]).cases[at % 2];
       for (long pad = (rounds * 13 + i) % 29; pad > 0; --pad)
         asm volatile("");
+      if (flags)
+        platform.clear_flags();
       if (const long got = call_word(c.word); got != c.expected)
         report.fail(Line() << "lroundf(" << Hex{c.word} << ") preempted gave " << got << ", not " << c.expected);
+      if (flags) {
+        if (const unsigned now = platform.raised_flags(false); now != raised[at])
+          report.fail(Line() << "lroundf(" << Hex{c.word} << ") preempted raised " << Hex{now} << ", not "
+                             << Hex{raised[at]});
+      }
       ++i;
     }
     platform.stop_preempting();
