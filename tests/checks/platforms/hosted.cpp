@@ -68,8 +68,7 @@ class Hosted final : public Platform {
  private:
   long period_ = 0;
 #else
-  const char* start_preempting(Interrupted) override { return "no way to preempt a call is known here"; }
-  void stop_preempting() override {}
+#error "no way to preempt a call is known for this target"
 #endif
 
  private:
@@ -88,24 +87,45 @@ Hosted hosted;
 
 Platform::Interrupted handler = nullptr;
 
+// The handler runs on a stack of its own, and writes over the interrupted
+// stack below what its ABI leaves to the interrupted code (x86-64's red
+// zone), as an interrupt's frame does on a core with one stack: a value
+// kept below the stack pointer is lost, here as there.
+constexpr std::uintptr_t clobbered = 256;
+#if defined(__x86_64__)
+constexpr std::uintptr_t red_zone = 128;
+#else
+constexpr std::uintptr_t red_zone = 0;
+#endif
+alignas(16) unsigned char own_stack[64 * 1024];
+
 void on_signal(int, siginfo_t*, void* context) {
   const auto* uc = static_cast<const ucontext_t*>(context);
 #if defined(__x86_64__)
-  handler(static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]));
+  const auto pc = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+  const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
 #elif defined(__arm__)
-  handler(static_cast<std::uintptr_t>(uc->uc_mcontext.arm_pc));
-#else
-  (void)uc;
+  const auto pc = static_cast<std::uintptr_t>(uc->uc_mcontext.arm_pc);
+  const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.arm_sp);
 #endif
+  auto* below = reinterpret_cast<volatile unsigned char*>(sp - red_zone - clobbered);
+  for (std::uintptr_t i = 0; i < clobbered; ++i)
+    below[i] = 0xA5;
+  handler(pc);
 }
 
 // The signal's handler, once: the callback it calls from each.
 bool handling(int signal, Platform::Interrupted interrupted) {
   if (handler == interrupted)
     return true;
+  stack_t own = {};
+  own.ss_sp = own_stack;
+  own.ss_size = sizeof own_stack;
+  if (sigaltstack(&own, nullptr) != 0)
+    return false;
   struct sigaction action = {};
   action.sa_sigaction = on_signal;
-  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  action.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   handler = interrupted;
   return sigaction(signal, &action, nullptr) == 0;
