@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The preempt check of one object, held to its instructions: the program
-runs `preempt SIZE OFFSET...` (tests/checks/words.cpp), SIZE the bytes of
+runs `preempt SIZE WANTED` (tests/checks/words.cpp), SIZE the bytes of
 lroundf up to its last instruction as the target's objdump lists it in the
 program, and every one of those instructions must be among the offsets at
 which a call was interrupted.  Padding and literal data, which nothing runs, are set
@@ -60,11 +60,22 @@ def main():
             coverage = json.load(f)
     aside = set_aside(rows, coverage)
     size = rows[-1][0] + 1
-    wanted = [f"0x{offset:x}" for offset, _ in rows if offset not in aside]
-    # qemu-arm ends a translation block after each instruction, so that a
-    # signal can land after any: 7.2 reads the first, 10.0 the second.
-    env = dict(os.environ, QEMU_SINGLESTEP="1", QEMU_ONE_INSN_PER_TB="1")
-    run = subprocess.run([*args.emulator, args.program, "preempt", f"0x{size:x}", *wanted], capture_output=True,
+    # The offsets wanted as marks, a hex digit for each four bytes: a
+    # board's command line is short.
+    marks = [0] * ((size + 3) // 4)
+    for offset, _ in rows:
+        if offset not in aside:
+            marks[offset // 4] |= 1 << offset % 4
+    wanted = "".join(f"{m:x}" for m in marks)
+    # On a board, qemu-system-arm counts time in instructions, so that an
+    # interrupt lands at an exact one (cmake/qemu-board); qemu-arm ends a
+    # translation block after each instruction, so that a signal can land
+    # after any: 7.2 reads the first, 10.0 the second.
+    if facts.get("board"):
+        env = dict(os.environ, QEMU_ICOUNT="shift=0,align=off,sleep=off")
+    else:
+        env = dict(os.environ, QEMU_SINGLESTEP="1", QEMU_ONE_INSN_PER_TB="1")
+    run = subprocess.run([*args.emulator, args.program, "preempt", f"0x{size:x}", wanted], capture_output=True,
                          text=True, timeout=300, env=env)
     print(run.stdout, end="")
     print(run.stderr, end="", file=sys.stderr)

@@ -5,6 +5,8 @@
 #ifndef LROUNDF_SUPPORT_BOARD_H
 #define LROUNDF_SUPPORT_BOARD_H
 
+#include <cstdint>
+
 #include "line.h"
 
 namespace board {
@@ -14,6 +16,16 @@ void print(const char* text);
 
 // The line and a newline.
 void print(const text::Line& line);
+
+// SysTick, which the programs leave off but to preempt a call: `tick` is
+// called from its exception with the frame the core pushed (frame[6] is the
+// interrupted program counter); without one, the exception is a fault.
+using Tick = void (*)(const std::uint32_t* frame);
+void on_tick(Tick tick);
+// One exception `counts` counts of SysTick from now (1 to 2^24 - 1), on the
+// processor's clock; or none.
+void tick_in(std::uint32_t counts);
+void tick_off();
 
 }  // namespace board
 

@@ -16,6 +16,8 @@ extern const Initialiser __init_array_start[], __init_array_end[];
 
 [[noreturn]] void board_reset();
 [[noreturn]] void board_fault();
+void board_systick();
+board::Tick board_tick = nullptr;
 
 using Handler = void (*)();
 
@@ -30,14 +32,33 @@ extern const VectorTable board_vectors;
 }  // extern "C"
 
 // The processor takes its stack and its first instruction from here; the
-// linker script puts the table at the start of flash.  Every exception is a
-// fault: the programs enable no interrupt and call no supervisor.
+// linker script puts the table at the start of flash (the Cortex-M0 has no
+// VTOR to move it).  Every exception is a fault but SysTick, which a program
+// may ask for (board::on_tick): the programs call no supervisor.
 [[gnu::section(".vectors"), gnu::used]] const VectorTable board_vectors = {
     __stack_top,
     board_reset,
     {board_fault, board_fault, board_fault, board_fault, board_fault, board_fault, board_fault, board_fault,
-     board_fault, board_fault, board_fault, board_fault, board_fault, board_fault},
+     board_fault, board_fault, board_fault, board_fault, board_fault, board_systick},
 };
+
+// The exception frame is where the stack pointer was on entry; r4 keeps the
+// stack 8-byte aligned beside lr, which holds EXC_RETURN, and popping that
+// into pc returns from the exception.  Thumb-1, for every M-profile core.
+[[gnu::naked]] void board_systick() {
+  asm volatile(
+      "push {r4, lr}\n\t"
+      "add r0, sp, #8\n\t"
+      "ldr r1, =board_tick\n\t"
+      "ldr r1, [r1]\n\t"
+      "cmp r1, #0\n\t"
+      "beq 1f\n\t"
+      "blx r1\n\t"
+      "pop {r4, pc}\n"
+      "1:\n\t"
+      "bl board_fault\n\t"
+      ".ltorg");
+}
 
 namespace {
 
@@ -70,6 +91,31 @@ void board_reset() {
 void board_fault() {
   board::print("fault: the processor took an exception\n");
   board::exit(3);
+}
+
+namespace {
+
+auto& syst_csr = *reinterpret_cast<volatile std::uint32_t*>(0xE000E010);
+auto& syst_rvr = *reinterpret_cast<volatile std::uint32_t*>(0xE000E014);
+auto& syst_cvr = *reinterpret_cast<volatile std::uint32_t*>(0xE000E018);
+auto& icsr = *reinterpret_cast<volatile std::uint32_t*>(0xE000ED04);
+constexpr std::uint32_t enable = 1u << 0, tickint = 1u << 1, processor_clock = 1u << 2;
+constexpr std::uint32_t pendstclr = 1u << 25;
+
+}  // namespace
+
+void board::on_tick(Tick tick) { board_tick = tick; }
+
+void board::tick_in(std::uint32_t counts) {
+  syst_csr = 0;
+  syst_rvr = counts;
+  syst_cvr = 0;  // any write clears it, and the count starts from the reload
+  syst_csr = enable | tickint | processor_clock;
+}
+
+void board::tick_off() {
+  syst_csr = 0;
+  icsr = pendstclr;
 }
 
 void board::exit(int status) {

@@ -10,12 +10,13 @@
 //                             model's, against the exact model
 //   status                    the floating-point status flags each of the
 //                             table's calls raises, and those it leaves
-//   preempt SIZE [OFFSET...]  the table's calls, preempted at every
+//   preempt SIZE [WANTED]     the table's calls, preempted at every
 //                             instruction the platform can stop, the
 //                             handler calling the routine too; SIZE is the
 //                             bytes of the routine's code, in hex, and the
 //                             rounds go on until a call was interrupted at
-//                             each OFFSET, within a bound
+//                             each offset WANTED marks, within a bound: its
+//                             k-th hex digit's bit b marks offset 4k + b
 // The sweep's SCOPE narrows it for builds whose arithmetic is the full
 // sweep's own and only the compiler or the instrumentation differs:
 //   directed-adjusted   the directed modes take only the adjusted class, the
@@ -429,13 +430,19 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
                        << ", and the offsets each round must interrupt");
     return;
   }
-  for (int i = 1; i < arguments.count; ++i) {
-    std::uint32_t offset = 0;
-    if (!parse_word(arguments[i], offset) || offset >= size) {
-      report.fail(Line() << "preempt: offset " << arguments[i] << " is not one of the routine's " << Hex{size}
-                         << " bytes");
+  // The offsets wanted, as marks: a command line a board takes is short.
+  static bool wanted[p::most];
+  const char* marks = arguments[1] != nullptr ? arguments[1] : "";
+  for (std::uint32_t k = 0; marks[k] != '\0'; ++k) {
+    const char c = marks[k];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0 || 4 * k >= size) {
+      report.fail(Line() << "preempt: WANTED " << marks << " marks no offset of the routine's " << Hex{size}
+                         << " bytes at digit " << k);
       return;
     }
+    for (std::uint32_t bit = 0; bit < 4; ++bit)
+      wanted[4 * k + bit] = (digit >> bit & 1) != 0;
   }
   // On ARM a Thumb function's address has its state in bit 0, which no
   // program counter has; elsewhere the bit is the address's.
@@ -449,10 +456,8 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
   long calls = 0;
   long rounds = 0;
   const auto all_hit = [&] {
-    for (int i = 1; i < arguments.count; ++i) {
-      std::uint32_t offset = 0;
-      (void)parse_word(arguments[i], offset);
-      if (!p::hit[offset])
+    for (std::uint32_t offset = 0; offset < size; ++offset) {
+      if (wanted[offset] && !p::hit[offset])
         return false;
     }
     return true;

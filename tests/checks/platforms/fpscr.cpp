@@ -6,6 +6,7 @@
 // checks' to find.
 #include <cstdint>
 
+#include "checks/platforms/systick.h"
 #include "checks/runner.h"
 
 namespace checks {
@@ -28,8 +29,8 @@ class Fpscr final : public Platform {
   static constexpr std::uint32_t ixc = 1u << 4;
   static constexpr std::uint32_t flags = 0x1Fu | 1u << 7;
 
-  const char* start_preempting(Interrupted) override { return "a board's interrupts are not yet armed"; }
-  void stop_preempting() override {}
+  const char* start_preempting(Interrupted interrupted) override { return systick::start(interrupted); }
+  void stop_preempting() override { systick::stop(); }
 
  private:
   static std::uint32_t rmode_of(Mode mode) {

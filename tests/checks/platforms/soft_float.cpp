@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A board without an FPU: the runtime rounds to nearest alone, and there is
 // no status register to record flags in.
+#include "checks/platforms/systick.h"
 #include "checks/runner.h"
 
 namespace checks {
@@ -15,8 +16,8 @@ class SoftFloat final : public Platform {
   void clear_flags() override {}
   unsigned raised_flags(bool) override { return 0; }
   void raise_flags() override {}
-  const char* start_preempting(Interrupted) override { return "a board's interrupts are not yet armed"; }
-  void stop_preempting() override {}
+  const char* start_preempting(Interrupted interrupted) override { return systick::start(interrupted); }
+  void stop_preempting() override { systick::stop(); }
 };
 
 SoftFloat soft_float;
