@@ -22,10 +22,18 @@ void print(const text::Line& line);
 // interrupted program counter); without one, the exception is a fault.
 using Tick = void (*)(const std::uint32_t* frame);
 void on_tick(Tick tick);
-// One exception `counts` counts of SysTick from now (1 to 2^24 - 1), on the
-// processor's clock; or none.
+// SysTick counting down from `counts` (1 to 2^24 - 1) on the processor's
+// clock, with its exception at zero (tick_in) or without (count_from), its
+// current value (count), or off.
 void tick_in(std::uint32_t counts);
+void count_from(std::uint32_t counts);
+std::uint32_t count();
 void tick_off();
+
+// Exactly `n` instructions (n < pad_most) before it returns: nops in a row,
+// entered n from their end.
+constexpr std::uint32_t pad_most = 1024;
+void pad(std::uint32_t n);
 
 }  // namespace board
 

@@ -113,10 +113,37 @@ void board::tick_in(std::uint32_t counts) {
   syst_csr = enable | tickint | processor_clock;
 }
 
+void board::count_from(std::uint32_t counts) {
+  syst_csr = 0;
+  syst_rvr = counts;
+  syst_cvr = 0;
+  syst_csr = enable | processor_clock;
+}
+
+std::uint32_t board::count() { return syst_cvr; }
+
 void board::tick_off() {
   syst_csr = 0;
   icsr = pendstclr;
 }
+
+// The nops' end less two bytes a nop, with the Thumb bit; ARMv6-M has the
+// nop hint, 2 bytes like every Thumb nop.
+[[gnu::naked]] void board::pad(std::uint32_t) {
+  asm volatile(
+      "ldr r1, =2f\n\t"
+      "lsls r0, r0, #1\n\t"
+      "subs r1, r1, r0\n\t"
+      "adds r1, #1\n\t"
+      "bx r1\n\t"
+      ".rept 1024\n\t"
+      "nop\n\t"
+      ".endr\n"
+      "2:\n\t"
+      "bx lr\n\t"
+      ".ltorg");
+}
+static_assert(board::pad_most == 1024, "the nops board::pad enters");
 
 void board::exit(int status) {
   semihosting::exit_extended(status);

@@ -133,6 +133,12 @@ class Platform {
   using Interrupted = void (*)(std::uintptr_t pc);
   virtual const char* start_preempting(Interrupted interrupted) = 0;
   virtual void stop_preempting() = 0;
+  // Where the platform places an interruption by construction: the phases
+  // it steps through, one a round, each set up just before a call
+  // (before_call); 0 where interruptions come by the clock or after every
+  // instruction.
+  virtual std::uint32_t phases() { return 0; }
+  virtual void before_call(std::uint32_t phase) { (void)phase; }
 
  protected:
   ~Platform() = default;

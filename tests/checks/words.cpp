@@ -463,6 +463,7 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
     return true;
   };
   constexpr long cases = 2 * static_cast<long>(sizeof table::rows / sizeof *table::rows);
+  const std::uint32_t phased = platform.phases();
   // The flags each call raises when nothing interrupts it, where there is a
   // status register: a preempted call must raise the same.
   const bool flags = platform.has_status_register();
@@ -477,17 +478,23 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
       report.skip(Line() << "nothing preempts a call here: " << why);
       return;
     }
-    // Every case in turn, then one case as often, so that a case whose call
-    // is short has as much of the time as one that calls the runtime; a pad
-    // before each call, of another length each time, so that interruptions
-    // due on a period do not keep to the same places.
-    const long alone = rounds % 2 == 1 ? rounds / 2 % cases : -1;
+    // Where the platform places its interruptions, every case at one phase
+    // a round.  Where they come by the clock, every case in turn, then one
+    // case as often, so that a case whose call is short has as much of the
+    // time as one that calls the runtime, and a pad before each call, of
+    // another length each time, so that interruptions due on a period do not
+    // keep to the same places.
+    const long alone = phased == 0 && rounds % 2 == 1 ? rounds / 2 % cases : -1;
     long i = 0;
     for (long k = 0; k < cases; ++k) {
       const long at = alone < 0 ? k : alone;
       const auto& c = table::both_signs<long>(table::rows[at / 2]).cases[at % 2];
-      for (long pad = (rounds * 13 + i) % 29; pad > 0; --pad)
-        asm volatile("");
+      if (phased != 0) {
+        platform.before_call(static_cast<std::uint32_t>(rounds));
+      } else {
+        for (long pad = (rounds * 13 + i) % 29; pad > 0; --pad)
+          asm volatile("");
+      }
       if (flags)
         platform.clear_flags();
       if (const long got = call_word(c.word); got != c.expected)
@@ -501,7 +508,7 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
     }
     platform.stop_preempting();
     calls += i;
-  } while (++rounds < most_rounds && !all_hit() && report.failures() == 0);
+  } while (++rounds < (phased != 0 ? static_cast<long>(phased) : most_rounds) && !all_hit() && report.failures() == 0);
   if (p::inner_wrong != 0)
     report.fail(Line() << "the handler's lroundf(" << Hex{p::inner_word} << ") went wrong " << p::inner_wrong
                        << " times");

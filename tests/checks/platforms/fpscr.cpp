@@ -31,6 +31,8 @@ class Fpscr final : public Platform {
 
   const char* start_preempting(Interrupted interrupted) override { return systick::start(interrupted); }
   void stop_preempting() override { systick::stop(); }
+  std::uint32_t phases() override { return board::pad_most; }
+  void before_call(std::uint32_t phase) override { systick::before_call(phase); }
 
  private:
   static std::uint32_t rmode_of(Mode mode) {

@@ -18,6 +18,8 @@ class SoftFloat final : public Platform {
   void raise_flags() override {}
   const char* start_preempting(Interrupted interrupted) override { return systick::start(interrupted); }
   void stop_preempting() override { systick::stop(); }
+  std::uint32_t phases() override { return board::pad_most; }
+  void before_call(std::uint32_t phase) override { systick::before_call(phase); }
 };
 
 SoftFloat soft_float;
