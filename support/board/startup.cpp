@@ -47,6 +47,7 @@ extern const VectorTable board_vectors;
 // into pc returns from the exception.  Thumb-1, for every M-profile core.
 [[gnu::naked]] void board_systick() {
   asm volatile(
+      ".syntax unified\n\t"
       "push {r4, lr}\n\t"
       "add r0, sp, #8\n\t"
       "ldr r1, =board_tick\n\t"
@@ -127,11 +128,18 @@ void board::tick_off() {
   icsr = pendstclr;
 }
 
-// The nops' end less two bytes a nop, with the Thumb bit; ARMv6-M has the
-// nop hint, 2 bytes like every Thumb nop.
+// The nops' end less two bytes a nop, with the Thumb bit, its address a
+// word before them (Thumb-1 loads a literal no further ahead than 1020
+// bytes); ARMv6-M has the nop hint, 2 bytes like every Thumb nop.
 [[gnu::naked]] void board::pad(std::uint32_t) {
   asm volatile(
-      "ldr r1, =2f\n\t"
+      ".syntax unified\n\t"
+      "ldr r1, 1f\n\t"
+      "b 3f\n\t"
+      ".balign 4\n"
+      "1:\n\t"
+      ".word 2f\n"
+      "3:\n\t"
       "lsls r0, r0, #1\n\t"
       "subs r1, r1, r0\n\t"
       "adds r1, #1\n\t"
@@ -140,8 +148,7 @@ void board::tick_off() {
       "nop\n\t"
       ".endr\n"
       "2:\n\t"
-      "bx lr\n\t"
-      ".ltorg");
+      "bx lr");
 }
 static_assert(board::pad_most == 1024, "the nops board::pad enters");
 

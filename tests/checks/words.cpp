@@ -389,7 +389,7 @@ void status_check(Report& report, Platform& platform, Arguments) {
 // where a value kept below the interrupted code's stack pointer would be.
 namespace preemption {
 
-constexpr std::uint32_t most = 4096;  // bytes of code the check follows
+constexpr std::uint32_t most = 1024;  // bytes of code the check follows; a board has little memory
 std::uintptr_t start = 0;
 std::uint32_t size = 0;
 bool hit[most];

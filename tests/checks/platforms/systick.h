@@ -25,15 +25,17 @@ inline void tick(const std::uint32_t* frame) {
   interrupted(frame[6]);
 }
 
-// C, with C*T about pad_most: the counts 16 pads of pad_most take.
+// C, with C*T a little under pad_most: the counts a pad of pad_most takes,
+// measured over 16, less two, since the exception comes a count after C
+// counts, and the earliest landing wants a count to spare.
 inline std::uint32_t measured() {
   constexpr std::uint32_t from = 0xFFFFFF;
   board::count_from(from);
   for (int i = 0; i < 16; ++i)
     board::pad(board::pad_most - 1);
-  const std::uint32_t elapsed = from - board::count();
+  const std::uint32_t each = (from - board::count()) / 16;
   board::tick_off();
-  return elapsed / 16 > 0 ? elapsed / 16 : 1;
+  return each > 2 ? each - 2 : 1;
 }
 
 inline const char* start(Platform::Interrupted callback) {
