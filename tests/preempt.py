@@ -8,9 +8,10 @@ which a call was interrupted.  Padding and literal data, which nothing runs, are
 aside, and so are the instructions the coverage of the same object found no
 call of the table runs (--coverage); each is named.
 
-    preempt.py --facts FACTS --program PROGRAM [--coverage FILE] -- [EMULATOR...]
+    preempt.py --facts FACTS --program PROGRAM [--coverage FILE --object OBJECT] -- [EMULATOR...]
 """
 import argparse
+import hashlib
 import json
 import os
 import re
@@ -26,16 +27,23 @@ PADDING = re.compile(r"^((cs|data16|rex\S*)\s+)*(nop\S*|xchg\s+%ax,%ax)\b|^\.(wo
 
 
 def set_aside(rows, coverage):
-    """{offset: why} of the instructions no call runs."""
+    """{offset: why} of the instructions no call runs: padding and data by
+    their text, and where the coverage of the same bytes is at hand, what
+    it found padding, run by no call of the table, or excused."""
     aside = {}
     for offset, text in rows:
         if PADDING.match(text):
             aside[offset] = f"padding or data ({text})"
-    if coverage:
-        for instruction in coverage.get("instructions", []):
-            offset = instruction.get("offset")
-            if offset is not None and not instruction.get("runs") and offset not in aside:
-                aside[offset] = f"no call of the table runs it (coverage: {instruction.get('text')})"
+    for instruction in (coverage or {}).get("instructions", []):
+        offset, text = instruction.get("offset"), instruction.get("text")
+        if offset is None or offset in aside:
+            continue
+        if instruction.get("padding"):
+            aside[offset] = f"padding (coverage: {text})"
+        elif not any((instruction.get("executed") or {}).values()):
+            aside[offset] = f"no call of the table runs it (coverage: {text})"
+        elif instruction.get("excused"):
+            aside[offset] = f"excused by the coverage ({text})"
     return aside
 
 
@@ -43,7 +51,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--facts", required=True)
     ap.add_argument("--program", required=True)
-    ap.add_argument("--coverage")
+    ap.add_argument("--coverage", help="the coverage's file of the object, used where it is of --object's bytes")
+    ap.add_argument("--object")
     ap.add_argument("emulator", nargs="*")
     args = ap.parse_args()
     with open(args.facts) as f:
@@ -55,9 +64,12 @@ def main():
     first = listed[0][0]
     rows = [(address - first, text) for address, text in listed]
     coverage = None
-    if args.coverage and os.path.isfile(args.coverage):
+    if args.coverage and args.object and os.path.isfile(args.coverage) and os.path.isfile(args.object):
         with open(args.coverage) as f:
             coverage = json.load(f)
+        with open(args.object, "rb") as f:
+            if coverage.get("sha256") != hashlib.sha256(f.read()).hexdigest():
+                coverage = None
     aside = set_aside(rows, coverage)
     size = rows[-1][0] + 1
     # The offsets wanted as marks, a hex digit for each four bytes: a
