@@ -397,11 +397,14 @@ std::uint32_t inner_word = 0;
 long inner_expected = 0;
 volatile long inner_wrong = 0;
 volatile long interruptions = 0;
+constexpr std::uint32_t none = ~std::uint32_t{0};
+volatile std::uint32_t at = none;  // where the call under way was last interrupted
 
 void interrupted(std::uintptr_t pc) {
   if (pc - start >= size)
     return;
   hit[pc - start] = true;
+  at = static_cast<std::uint32_t>(pc - start);
   interruptions = interruptions + 1;
   volatile unsigned char below[256];
   for (volatile unsigned char& byte : below)
@@ -487,8 +490,8 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
     const long alone = phased == 0 && rounds % 2 == 1 ? rounds / 2 % cases : -1;
     long i = 0;
     for (long k = 0; k < cases; ++k) {
-      const long at = alone < 0 ? k : alone;
-      const auto& c = table::both_signs<long>(table::rows[at / 2]).cases[at % 2];
+      const long at_case = alone < 0 ? k : alone;
+      const auto& c = table::both_signs<long>(table::rows[at_case / 2]).cases[at_case % 2];
       if (phased != 0) {
         platform.before_call(static_cast<std::uint32_t>(rounds));
       } else {
@@ -497,12 +500,20 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
       }
       if (flags)
         platform.clear_flags();
-      if (const long got = call_word(c.word); got != c.expected)
-        report.fail(Line() << "lroundf(" << Hex{c.word} << ") preempted gave " << got << ", not " << c.expected);
-      if (flags) {
-        if (const unsigned now = platform.raised_flags(false); now != raised[at])
-          report.fail(Line() << "lroundf(" << Hex{c.word} << ") preempted raised " << Hex{now} << ", not "
-                             << Hex{raised[at]});
+      p::at = p::none;
+      const long got = call_word(c.word);
+      const std::uint32_t at = p::at;
+      const unsigned now = flags ? platform.raised_flags(false) : 0;
+      if (got != c.expected || now != raised[at_case]) {
+        Line line;
+        line << "lroundf(" << Hex{c.word} << ")";
+        if (at != p::none)
+          line << " interrupted at +" << Hex{at};
+        if (got != c.expected)
+          line << " gave " << got << ", not " << c.expected;
+        if (now != raised[at_case])
+          line << " raised " << Hex{now} << ", not " << Hex{raised[at_case]};
+        report.fail(line);
       }
       ++i;
     }
@@ -522,13 +533,13 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
   report.scope().words = static_cast<std::uint64_t>(calls);
   report.scope().interrupted = offsets;
   report.scope().interrupted_count = count;
-  report.note(Line() << calls << " calls in " << rounds << " rounds, interrupted " << p::interruptions
-                     << " times, at " << count << " offsets of the routine's " << size << " bytes");
+  report.note(Line() << calls << " calls in " << rounds << " rounds, interrupted " << p::interruptions << " times, at "
+                     << count << " offsets of the routine's " << size << " bytes");
 }
 
 constexpr Check listed[] = {
-    {"table", table_check},   {"model", model_check},    {"modes", modes_check},
-    {"sweep", sweep_check},   {"status", status_check},  {"preempt", preempt_check},
+    {"table", table_check}, {"model", model_check},   {"modes", modes_check},
+    {"sweep", sweep_check}, {"status", status_check}, {"preempt", preempt_check},
 };
 
 }  // namespace

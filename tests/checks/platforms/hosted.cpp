@@ -57,7 +57,7 @@ class Hosted final : public Platform {
     if (!handling(SIGALRM, interrupted))
       return "sigaction refused SIGALRM";
     period_ = 40 + (period_ + 7) % 31;
-    const itimerval every = {{0, period_}, {0, period_}};
+    const itimerval every = {{0, period_}, { 0, period_ }};
     return setitimer(ITIMER_REAL, &every, nullptr) == 0 ? nullptr : "setitimer refused the timer";
   }
   void stop_preempting() override {
@@ -108,7 +108,9 @@ void on_signal(int, siginfo_t*, void* context) {
   const auto pc = static_cast<std::uintptr_t>(uc->uc_mcontext.arm_pc);
   const auto sp = static_cast<std::uintptr_t>(uc->uc_mcontext.arm_sp);
 #endif
-  auto* below = reinterpret_cast<volatile unsigned char*>(sp - red_zone - clobbered);
+  // The kernel gives the interrupted stack pointer as a number.
+  auto* below =
+      reinterpret_cast<volatile unsigned char*>(sp - red_zone - clobbered);  // NOLINT(performance-no-int-to-ptr)
   for (std::uintptr_t i = 0; i < clobbered; ++i)
     below[i] = 0xA5;
   handler(pc);
