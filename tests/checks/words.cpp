@@ -420,8 +420,9 @@ void interrupted(std::uintptr_t pc) {
 }  // namespace preemption
 
 // Every call of the table, both signs, preempted, a round at a time: each
-// gives the table's result, and so does the handler's call.  Where interruptions land by the clock (a signal's timer),
-// the rounds go on until each offset asked for was hit, or the bound.  The
+// gives the table's result and raises the flags it raises uninterrupted, and
+// the handler's call gives its own.  The rounds go on until each offset
+// wanted was hit, or the platform's phases or the bound run out.  The
 // offsets at which the calls were interrupted are the result line's, for the
 // test to hold to the routine's instructions.
 void preempt_check(Report& report, Platform& platform, Arguments arguments) {
@@ -429,8 +430,8 @@ void preempt_check(Report& report, Platform& platform, Arguments arguments) {
   constexpr long most_rounds = 20000;
   std::uint32_t size = 0;
   if (arguments[0] == nullptr || !parse_word(arguments[0], size) || size == 0 || size > p::most) {
-    report.fail(Line() << "preempt SIZE [OFFSET...]: the routine's bytes of code in hex, 0x1 to " << Hex{p::most}
-                       << ", and the offsets each round must interrupt");
+    report.fail(Line() << "preempt SIZE [WANTED]: the routine's bytes of code in hex, 0x1 to " << Hex{p::most}
+                       << ", and the offsets to interrupt, as marks");
     return;
   }
   // The offsets wanted, as marks: a command line a board takes is short.
