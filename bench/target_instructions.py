@@ -151,6 +151,9 @@ class Call:
     entry_sp: int = None
     own_sp: int = None    # the lowest sp that the routine's own instructions left
     lowest_sp: int = None  # the lowest sp of the whole call
+    # Where a frame pushed before an instruction would reach deepest: the call's
+    # depth there and the word that aligns the frame to 8 bytes below it.
+    preempted: tuple = (0, 0)
     unpriced: dict = field(default_factory=dict)  # core: why its cycles are not priced, an instruction it lacks
 
     def stack(self):
@@ -187,6 +190,8 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, tables, one
                     if call.entry_sp is None:
                         call.entry_sp = call.own_sp = sp
                     call.lowest_sp = sp if call.lowest_sp is None else min(call.lowest_sp, sp)
+                    here = (call.entry_sp - sp, sp % 8)
+                    call.preempted = max(call.preempted, here, key=lambda p: (sum(p), p[0]))
                     if after_own:
                         call.own_sp = min(call.own_sp, sp)
                     continue
@@ -233,6 +238,34 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, tables, one
                     category = 1
                 call.counts[category] += 1
                 pending = (blocks.instruction(pc), category)
+
+
+def frame(emulator, program, handler):
+    """The frame pushed below sp when the driver's await_preemption is preempted (the core's
+    exception frame on a board, the kernel's signal frame on Linux, as the emulator lays them
+    out), less the word that aligns it to 8 bytes: sp in the loop less sp at the handler's
+    first instruction."""
+    with tempfile.TemporaryDirectory() as tmp:
+        log = os.path.join(tmp, "trace")
+        env = {k: v for k, v in os.environ.items() if k not in ONE_INSN_PER_TB}
+        env.update(QEMU_LOG="nochain,exec,cpu", QEMU_LOG_FILENAME=log)
+        run = subprocess.run([emulator, program, "preempted"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                             text=True, env=env)
+        if run.returncode != 0:
+            sys.exit(f"{emulator} {program} preempted: exit status {run.returncode}: {run.stderr.strip()}")
+        symbol = waiting = None
+        with open(log) as trace:
+            for line in trace:
+                m = TRACE.match(line)
+                if m:
+                    symbol = m.group(2)
+                elif line.startswith("R12="):
+                    sp = int(SP.search(line).group(1), 16)
+                    if symbol == handler and waiting is not None:
+                        return waiting - sp - waiting % 8
+                    # Only a handler entered straight from the loop is its preemption.
+                    waiting = sp if symbol == "await_preemption" else None
+    sys.exit(f"{program}: no preemption of await_preemption by {handler} in the trace")
 
 
 def spread(values):
@@ -300,6 +333,7 @@ HEADERS = {
     "instructions": ("class", "calls", "own", "hook", "runtime", "total", "in lroundf"),
     "cycles": ("class", "own", "hook", "runtime", "total"),
     "stack": ("class", "own frame", "whole call"),
+    "preempted": ("class", "interrupted call", "frame", "handler's call", "total"),
     "objects": ("object", ".text", "-fstack-usage"),
 }
 
@@ -543,6 +577,17 @@ def count(args):
         rows.append((klass, spread(own), spread(whole)))
     counted["stack", None] = rows
     print_table("stack", rows)
+    # A call interrupted where its frame reaches deepest, by a handler that makes the deepest call.
+    pushed = frame(args.emulator, args.program, "board_systick" if facts.get("board") else "on_preemption")
+    handler = max(r.entry_sp - r.lowest_sp for calls_of in measured.values() for r in calls_of)
+    print(f"\nstack of a preempted call, bytes below sp at the call (a frame of {pushed}, "
+          f"and a word more where sp is not 8-byte aligned):")
+    rows = []
+    for klass, calls_of in measured.items():
+        depth, pad = max((r.preempted for r in calls_of), key=lambda p: (sum(p), p[0]))
+        rows.append((klass, str(depth), str(pushed + pad), str(handler), str(depth + pushed + pad + handler)))
+    counted["preempted", None] = rows
+    print_table("preempted", rows)
     # The module's .text and -fstack-usage, and each other compiler's .text.
     files = {facts["compiler"]: args.object}
     for item in args.other_compiler:

@@ -7,9 +7,22 @@
 // board runtime with the pass-through hook.
 #include "lroundf.h"
 
-#ifndef LROUNDF_BOARD
+#ifdef LROUNDF_BOARD
+#include "board.h"
+#else
 #include <sys/time.h>
+
+#include <csignal>
 #endif
+
+// The program's preemption: a loop that the exception (a board's SysTick,
+// whose vector is board_systick) or the signal (a timer's on Linux, handled
+// by on_preemption) ends.  The counter reads from the trace the frame that it
+// pushed below the loop's sp.
+extern "C" {
+void await_preemption();
+void on_preemption(int);
+}
 
 namespace {
 
@@ -47,6 +60,30 @@ bool same(const char* a, const char* b) {
   return *a == *b;
 }
 
+volatile bool preempted;
+
+// The call first leaves the floating-point context active where the float
+// ABI passes the argument in a register, so that an FPU core pushes its
+// extended frame, as it does under a caller that uses the FPU.
+void preempt() {
+  sink = routine(0.5f);
+#ifdef LROUNDF_BOARD
+  board::on_tick([](const std::uint32_t*) { preempted = true; });
+  board::tick_in(1000);
+  await_preemption();
+  board::tick_off();
+#else
+  struct sigaction action{};
+  action.sa_handler = on_preemption;
+  sigaction(SIGALRM, &action, nullptr);
+  const itimerval every{{0, 1000}, {0, 1000}};
+  setitimer(ITIMER_REAL, &every, nullptr);
+  await_preemption();
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+#endif
+}
+
 }  // namespace
 
 #ifdef LROUNDF_BOARD
@@ -59,9 +96,23 @@ int main(int argc, char** argv) {
   const itimerval off{};
   setitimer(ITIMER_PROF, &off, nullptr);
 #endif
+  if (argc >= 2 && same(argv[1], "preempted")) {
+    preempt();
+    return 0;
+  }
   for (const Class& c : classes) {
     if (argc < 2 || same(argv[1], c.name))
       drive_calls(c);
   }
   return 0;
 }
+
+// The timer repeats: what lands before the loop is forgotten, and the counter
+// takes only a preemption of the loop itself.
+[[gnu::noinline]] void await_preemption() {
+  preempted = false;
+  while (!preempted) {
+  }
+}
+
+void on_preemption(int) { preempted = true; }
