@@ -23,7 +23,10 @@ the same code (--same-code), the Cortex-M0+ in the Cortex-M0's build.  The
 registers logged before each instruction give sp: the whole call's depth is
 the lowest sp of the call below sp at the entry, the routine's own frame the
 lowest that its own instructions left, printed beside what the build's
--fstack-usage report says of the routine (--stack-usage).  Also prints the
+-fstack-usage report says of the routine (--stack-usage).  A preempted
+call's stack is the call's where a frame pushed before an instruction reaches
+deepest, the frame that the driver's `preempted` shows when its loop is
+preempted, and the deepest call, the handler's.  Also prints the
 size of the object's .text, and of another compiler's object beside it
 (--other-compiler).  Under --datasheet, every figure a document marks for the
 build's target (lroundf.datasheet) must be the one measured: the count fails
