@@ -21,6 +21,7 @@ function(lroundf_write_facts file)
                profile_hook:lroundf_profile_hook libgcc:lroundf_libgcc module:lroundf_module
                compile_record:lroundf_compile_record stack_usage:lroundf_stack_usage
                source_dir:PROJECT_SOURCE_DIR binary_dir:PROJECT_BINARY_DIR cmake:CMAKE_COMMAND
+               source_tree:lroundf_source_tree build_tree:lroundf_build_tree
                cmake_version:CMAKE_VERSION ctest:CMAKE_CTEST_COMMAND
                emulator_cpu:lroundf_emulator_cpu emulator_cpu_from:lroundf_emulator_cpu_from
                cxx_flags[]:lroundf_compiler_flags emulator[]:CMAKE_CROSSCOMPILING_EMULATOR

@@ -21,13 +21,16 @@ set(lroundf_gnu_code_flags -fno-schedule-insns)
 # first, so a build tree inside the source tree is mapped as the build's.  A
 # top-level build's two build directories are one: CMake keeps the first of
 # two equal options, which would put it before the source tree's.
+# The proof record names the two trees so too (lroundf.target.json).
+set(lroundf_source_tree .)
+set(lroundf_build_tree lroundf-build)
 set(lroundf_prefix_map_flags)
 if(NOT CMAKE_BINARY_DIR STREQUAL PROJECT_BINARY_DIR)
-  list(APPEND lroundf_prefix_map_flags -ffile-prefix-map=${CMAKE_BINARY_DIR}=lroundf-build)
+  list(APPEND lroundf_prefix_map_flags -ffile-prefix-map=${CMAKE_BINARY_DIR}=${lroundf_build_tree})
 endif()
-list(APPEND lroundf_prefix_map_flags -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
-                                     -ffile-prefix-map=${PROJECT_BINARY_DIR}=lroundf-build
-                                     -ffile-prefix-map=${PROJECT_BINARY_DIR}/src=lroundf-build)
+list(APPEND lroundf_prefix_map_flags -ffile-prefix-map=${PROJECT_SOURCE_DIR}=${lroundf_source_tree}
+                                     -ffile-prefix-map=${PROJECT_BINARY_DIR}=${lroundf_build_tree}
+                                     -ffile-prefix-map=${PROJECT_BINARY_DIR}/src=${lroundf_build_tree})
 
 # A sanitizer's instrumentation adds its own symbols to the objects the build
 # compiles, and its runtime to every program that links them: the shipped

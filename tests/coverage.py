@@ -34,13 +34,14 @@ offset and its encoding as objdump prints it, and the direction.
 
 The class of each call is the one the program printed for its word, which
 must be the argument at lroundf's entry: r0, or s0 under the hard-float
-convention (qemu's fpu log).  An instruction's cycles are the nominal cycles of all its
-executions in the trace, each priced as the counter prices it
-(bench/target_instructions.py), by the core's table where it has one; the
-trace is kept to lroundf, so an instruction after a call is priced as if it
-followed the call.
+convention (qemu's fpu log).  An instruction's cycles are the nominal cycles that one
+execution of it took, each priced as the counter prices it
+(bench/target_instructions.py), by the core's table where it has one, by
+the direction it took where it decides one (a branch's taken costs what its
+not taken does not); the trace is kept to lroundf, so an instruction after a
+call is priced as if it followed the call.
 
-Writes PROOF/<object key>.json (format 1, docs/testing.md) and ends with the
+Writes PROOF/<object key>.json (format 2, docs/testing.md) and ends with the
 result line, which gives the figures under `coverage`.
 """
 import argparse
@@ -60,7 +61,7 @@ import cores  # noqa: E402
 import target_instructions as counter  # noqa: E402
 from lroundf import listing, result  # noqa: E402
 
-FORMAT = 1
+FORMAT = 2
 CALL = re.compile(r"^call 0x([0-9a-fA-F]{8}) (\w+)$")
 TRACE = counter.TRACE
 REGISTER = re.compile(r"\bR(\d\d)=([0-9a-f]{8})")
@@ -124,7 +125,7 @@ class Instruction:
         self.size = None
         self.padding = False
         self.executed = {}  # calls by class
-        self.cycles = 0
+        self.cycles = {}  # direction taken ("run" where it decides none): the cycles one execution took
         self.kind = self.kind_of()
         self.directions = dict.fromkeys(DIRECTIONS[self.kind], 0) if self.kind else None
         self.excused = None
@@ -376,9 +377,11 @@ def cover(args):
                 problems.append(f"{i.offset:#x}: {i.text}: the flags {psr >> 28:04b} say "
                                 f"{'' if passes(i.condition, psr) else 'not '}taken, the trace's next address "
                                 f"{'' if taken else 'not '}taken")
-            i.directions["taken" if taken else "not_taken"] += 1
+            outcome = "taken" if taken else "not_taken"
+            i.directions[outcome] += 1
         elif i.kind == "predicated":
-            i.directions["passed" if passes(i.condition, psr) else "failed"] += 1
+            outcome = "passed" if passes(i.condition, psr) else "failed"
+            i.directions[outcome] += 1
         elif i.kind == "select":
             m = i.mnemonic.split(".")[0]
             if m == "sel":
@@ -387,15 +390,19 @@ def cover(args):
                     i.directions["passed"] += 1
                 if ge != 0xF:
                     i.directions["failed"] += 1
+                outcome = "passed" if ge == 0xF else "failed" if ge == 0 else "run"
             else:
                 cc = m[4:] if m.startswith("vsel") else i.operands.split(",")[-1].strip()
-                i.directions["passed" if passes(cc, psr) else "failed"] += 1
+                outcome = "passed" if passes(cc, psr) else "failed"
+                i.directions[outcome] += 1
+        else:
+            outcome = "run"
         if table is not None and i.cycles is not None:
             done = cores.Instruction(pc, i.size, block[1], block[2])
             nxt = at.get((following or 0) - address)
             step = cores.Step(done, following != fall_through, previous, following or 0, nxt.size if nxt else 0)
             try:
-                i.cycles += cores.price(table, step)[1]
+                i.cycles.setdefault(outcome, set()).add(cores.price(table, step)[1])
             except KeyError:
                 i.cycles = None
             previous = done
@@ -449,7 +456,8 @@ def cover(args):
         "instructions": [{
             "offset": i.offset, "encoding": i.encoding, "text": i.text, "padding": i.padding,
             "executed": i.executed, "kind": i.kind, "directions": i.directions, "excused": i.excused,
-            "cycles": i.cycles if table is not None else None,
+            "cycles": ({k: sorted(v) for k, v in i.cycles.items()}
+                       if table is not None and i.cycles is not None else None),
         } for i in instructions],
         "figures": figures, "unmet": unmet,
     }

@@ -52,9 +52,14 @@ def with_lines(objdump, path, symbol="lroundf"):
         m = DUMPED.match(text)
         if not m:
             continue
-        words = re.split(r"\s*[@;]", m.group(3))[0].split("\t")
-        found.append((int(m.group(1), 16), m.group(2), " ".join(w.strip() for w in words if w.strip()), line))
+        found.append((int(m.group(1), 16), m.group(2), plain(m.group(3)), line))
     return found
+
+
+def plain(text):
+    """An instruction as objdump prints it, less its comment, its fields joined by one space."""
+    words = re.split(r"\s*[@;]", text)[0].split()
+    return " ".join(words)
 
 
 def section_bytes(objdump, path, section):

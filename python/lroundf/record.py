@@ -17,7 +17,7 @@ from .kinds import Kinds
 from .rules import check_of, manual_of, promises_in, verdicts_of
 
 
-FORMAT = 4
+FORMAT = 5
 STATEMENT = "https://in-toto.io/Statement/v1"
 PREDICATE = "https://lroundf.invalid/proof-record/v1"
 
@@ -77,6 +77,23 @@ def git_state(source):
     if head.returncode != 0 or status.returncode != 0:
         return {"commit": None, "dirty": None, "why": (head.stderr or status.stderr).strip()}
     return {"commit": head.stdout.strip(), "dirty": bool(status.stdout.strip())}
+
+
+def in_trees(value, trees):
+    """The value with every file of the build tree and the source tree named
+    as the module's own debug information names them (cmake/Module.cmake):
+    a record holds no directory of the machine that wrote it.  The build
+    tree first, which may lie inside the source tree."""
+    if isinstance(value, dict):
+        return {k: in_trees(v, trees) for k, v in value.items()}
+    if isinstance(value, list):
+        return [in_trees(v, trees) for v in value]
+    if not isinstance(value, str):
+        return value
+    for directory, name in trees:
+        for form in dict.fromkeys((os.path.abspath(directory), os.path.realpath(directory))):
+            value = re.sub(re.escape(form) + r"(?![\w.+-])", name.replace("\\", r"\\"), value)
+    return value
 
 
 def record(build):
@@ -178,6 +195,11 @@ def record(build):
     predicate["backs"] = {check_of(keys.get(t["object"]), {"test": t["name"]}): t.get("promises") or []
                           for t in recorded}
     predicate["promises"] = verdicts_of(predicate, promises_in(manual) if manual else [], Kinds())
+    trees = [(facts.get("binary_dir") or build, facts.get("build_tree")),
+             (facts.get("source_dir"), facts.get("source_tree"))]
+    predicate["trees"] = {facts.get("build_tree"): "the build tree",
+                          facts.get("source_tree"): "the source tree, at source.commit"}
+    statement["predicate"] = predicate = in_trees(predicate, [(d, name) for d, name in trees if d and name])
     base = os.path.join(build, "lroundf.proof" if whole else "lroundf.proof.partial")
     write_json(base + ".json", statement)
     text = summary(statement)

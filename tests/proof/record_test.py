@@ -428,7 +428,7 @@ class Records(unittest.TestCase):
         self.build.record()
         self.assertEqual(read(whole), before)
         self.assertEqual(read(os.path.join(self.tmp.name, "lroundf.proof.html")), report)
-        self.assertIn("A partial run", read(os.path.join(self.tmp.name, "lroundf.proof.partial.html")))
+        self.assertIn("a partial run: the record claims nothing", read(os.path.join(self.tmp.name, "lroundf.proof.partial.html")))
         partial = os.path.join(self.tmp.name, "lroundf.proof.partial.json")
         run = self.build.verify(partial)
         self.assertEqual(run.returncode, 0, run.stdout)
@@ -691,7 +691,7 @@ class Report(unittest.TestCase):
         self.addCleanup(tmp.cleanup)
         objdump = os.path.join(tmp.name, "objdump")
         with open(objdump, "w") as f:
-            f.write("#!/bin/sh\nprintf '00000000 <lroundf>:\\n   0:\\tcmp\\tr2, #125\\n"
+            f.write("#!/bin/sh\nprintf '00000000 <lroundf>:\\n   0:\\tcmp\\tr2, #125\\t@ 0x7d\\n"
                     "   2:\\tbls.n\\t3a <lroundf+0x3a>\\n'\n")
         os.chmod(objdump, 0o755)
         b = Build(os.path.join(tmp.name, "b"), ["table"], tools={"readelf": "", "objdump": objdump})
@@ -703,15 +703,16 @@ class Report(unittest.TestCase):
         self.assertIn("bls.n\t3a &lt;lroundf+0x3a&gt;", page)
         self.assertIn("No counts", page)
         digest = hashlib.sha256(b"the module's bytes").hexdigest()
-        coverage = {"format": 1, "object": "lroundf.o", "sha256": digest, "symbol": "lroundf",
+        coverage = {"format": 2, "object": "lroundf.o", "sha256": digest, "symbol": "lroundf",
                     "calls": {"small": 6, "adjusted": 8, "integral": 4, "saturated": 10},
                     "instructions": [
                         {"offset": 0, "text": "cmp r2, #125", "padding": False, "executed":
                             {"small": 6, "adjusted": 8, "integral": 4, "saturated": 10},
-                         "kind": None, "directions": None, "excused": None, "cycles": 28},
+                         "kind": None, "directions": None, "excused": None, "cycles": {"run": [1]}},
                         {"offset": 2, "text": "bls.n 3a <lroundf+0x3a>", "padding": False, "executed":
                             {"small": 6, "adjusted": 8, "integral": 4, "saturated": 10}, "kind": "branch",
-                         "directions": {"taken": 6, "not_taken": 22}, "excused": None, "cycles": 40}],
+                         "directions": {"taken": 6, "not_taken": 22}, "excused": None,
+                         "cycles": {"taken": [2, 3], "not_taken": [1]}}],
                     "figures": {"instructions": 2, "padding": 0, "executed": 2, "directions": 2,
                                 "directions_seen": 2, "excused": 0}, "unmet": []}
         os.makedirs(os.path.join(b.proof, "coverage"))
@@ -723,11 +724,14 @@ class Report(unittest.TestCase):
             return read(os.path.join(b.root, "lroundf.proof.html"))
 
         page = report_with(coverage)
-        self.assertIn("branch: taken 6, not_taken 22", page)
+        self.assertIn("<td>taken 6, not taken 22</td>", page)
         self.assertIn("8 adjusted", page)
-        # Cycles of one run: the file's are of all 28.
+        # Cycles of one execution, by the direction it took, never averaged over both.
         self.assertIn("<td>1</td></tr>", page)
-        self.assertIn("<td>1.43</td></tr>", page)
+        self.assertIn("<td>taken 2-3, not taken 1</td></tr>", page)
+        # objdump's comment is not the coverage's: the two are compared less it.
+        self.assertIn("@ 0x7d", page)
+        self.assertNotIn("the coverage has", page)
         # Coverage of other bytes is not shown as this object's.
         page = report_with(dict(coverage, sha256="0" * 64))
         self.assertNotIn("taken 6", page)

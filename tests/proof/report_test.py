@@ -37,7 +37,8 @@ class Page(html.parser.HTMLParser):
         super().__init__(convert_charrefs=True)
         self.key = key
         self.text = []
-        self.promises = {}  # id: the row's cells
+        self.promises = {}  # id: the first screen's row, its cells as (attributes, text)
+        self.texts = {}  # id: the promise's text, from the table of what each says
         self.instructions = []
         self.row = None  # (what, the row's cells)
         self.cell = None
@@ -50,12 +51,14 @@ class Page(html.parser.HTMLParser):
         if tag == "tr":
             if "data-promise" in a:
                 self.row = (("promise", a["data-promise"]), [])
+            elif "data-promise-text" in a:
+                self.row = (("text", a["data-promise-text"]), [])
             elif a.get("data-object") == self.key:
                 self.row = (("instruction", None), [])
             else:
                 self.row = None
         elif tag == "td" and self.row is not None:
-            self.cell = [a.get("class") or "", []]
+            self.cell = [a, []]
 
     def handle_endtag(self, tag):
         if tag == "td" and self.row is not None and self.cell is not None:
@@ -64,9 +67,11 @@ class Page(html.parser.HTMLParser):
         elif tag == "tr" and self.row is not None:
             (what, ident), cells = self.row
             if what == "promise":
-                self.promises[ident] = [c for _, c in cells]
+                self.promises[ident] = cells
+            elif what == "text":
+                self.texts[ident] = cells[1][1] if len(cells) > 1 else None
             else:
-                self.instructions += [collapsed(c) for klass, c in cells if klass == "insn"]
+                self.instructions += [collapsed(c) for a, c in cells if "insn" in (a.get("class") or "").split()]
             self.row = None
 
     def handle_data(self, data):
@@ -97,10 +102,14 @@ if module["sha256"] not in "".join(page.text):
     faults.append(f"the module's SHA-256 {module['sha256']} is not in the report")
 for p in predicate.get("promises") or []:
     cells = page.promises.get(p["id"])
-    if cells is None:
-        faults.append(f"{p['id']} is not in the report")
-    elif cells[1] != p["verdict"] or collapsed(cells[2]) != collapsed(p["text"]):
-        faults.append(f"{p['id']}: the report has {cells[1:3]}, the record {p['verdict']}, {p['text']!r}")
+    text = page.texts.get(p["id"])
+    if cells is None or len(cells) < 2:
+        faults.append(f"{p['id']} is not in the report's verdicts")
+    elif cells[0][1] != p["id"] or cells[1][0].get("data-verdict") != p["verdict"]:
+        faults.append(f"{p['id']}: the report has {cells[0][1]!r}, {cells[1][0].get('data-verdict')!r}, "
+                      f"the record {p['verdict']!r}")
+    if text is None or collapsed(text) != collapsed(p["text"]):
+        faults.append(f"{p['id']}: the report says {text!r}, the record {p['text']!r}")
 if not predicate.get("promises"):
     faults.append("the record states no promises")
 rows, why = listing.disassembly(args.objdump, args.module)
