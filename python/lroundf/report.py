@@ -28,8 +28,9 @@ th{white-space:nowrap}td,th{border:1px solid #ccc;padding:1px 6px;vertical-align
 code,.mono{font-family:"DejaVu Sans Mono",monospace;font-size:.92em}
 .shown,.passed{background:#dfd}.not-shown,.failed{background:#fdd}.not-run{background:#ffd}
 .not-applicable,.skipped{background:#eee}.never{background:#fdd}.pad{color:#888}
-.verdict{font-weight:bold}.id{white-space:nowrap}.run-failed{background:#fdd;padding:.3em .5em;font-weight:bold}
-.side{display:flex;flex-wrap:wrap;gap:1.5em;align-items:flex-start}.side>div{min-width:0}"""
+.verdict{font-weight:bold}.id,.insn span{white-space:nowrap}.run-failed{background:#fdd;padding:.3em .5em;font-weight:bold}
+.side{display:flex;gap:1.5em;align-items:flex-start}.side>div{min-width:0;flex:1 1 auto}
+.side>.sheet{font-size:.85em;flex:0 1 auto}.sheet h3{font-size:1.15em}"""
 
 
 def esc(value):
@@ -315,7 +316,10 @@ def annotated(build, obj, path, objdump, sheet):
         head += "".join(f"<th>{e(k)}</th>" for k in classes) + "<th>directions</th><th>cycles</th>"
     table = ["<table>" + head + "</tr>"]
     for offset, text in rows:
-        cells = f'<td class="mono">{offset:x}</td><td class="insn mono">{e(text)}</td>'
+        # The comment may go below what it comments on, so that the figures fit beside.
+        said, *comment = re.split(r"\s+(?=[@;])", text, maxsplit=1)
+        shown = " ".join(f"<span>{e(part)}</span>" for part in [said] + comment)
+        cells = f'<td class="mono">{offset:x}</td><td class="insn mono">{shown}</td>'
         i = by_offset.get(offset) if coverage else None
         klass = ""
         if coverage and i is None:
@@ -330,13 +334,13 @@ def annotated(build, obj, path, objdump, sheet):
             cells += f"<td>{e(where)}</td><td>{e(cycles_text(i.get('cycles')))}</td>"
             # The coverage reads objdump's text less its comment: so is this compared.
             if i.get("text") is not None and listing.plain(str(i["text"])) != listing.plain(text):
-                cells = cells.replace(f"{e(text)}</td>", f"{e(text)}<br>the coverage has {e(i['text'])}</td>", 1)
+                cells = cells.replace(f"{shown}</td>", f"{shown}<br>the coverage has {e(i['text'])}</td>", 1)
             klass = "pad" if i.get("padding") else ("never" if ran == 0 else "")
         table.append(f'<tr class="{klass}" data-object="{e(obj["name"])}" data-offset="{offset}">{cells}</tr>')
     table.append("</table>")
     if not sheet:
         return out + table
-    return out + ['<div class="side"><div>'] + table + ["</div><div>"] + sheet + ["</div></div>"]
+    return out + ['<div class="side"><div>'] + table + ['</div><div class="sheet">'] + sheet + ["</div></div>"]
 
 
 def summary(statement):
