@@ -18,12 +18,13 @@ ensure_packages() {
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 # The suite's optional tools: the second compiler and clang's linker for bare
-# metal, man to check the manual page, the lint tools, Google Benchmark, and
-# Ninja, the other generator the reproducible test builds the module with.  A
-# missing one shows as skipped tests (failed ones under CI).  Each target's
-# own packages are written beside its preset, in CMakePresets.json: Python,
-# which runs every test and writes the proof record, among them.
-TOOL_PACKAGES=(clang lld man-db clang-format clang-tidy libbenchmark-dev ninja-build)
+# metal, man to check the manual page, the lint tools, Google Benchmark,
+# Ninja, the other generator the reproducible test builds the module with,
+# and Chromium with the DejaVu fonts, which render the report.  A missing one
+# shows as skipped tests (failed ones under CI).  Each target's own packages
+# are written beside its preset, in CMakePresets.json: Python, which runs
+# every test and writes the proof record, among them.
+TOOL_PACKAGES=(clang lld man-db clang-format clang-tidy libbenchmark-dev ninja-build chromium fonts-dejavu-core)
 
 # The presets, one per line: name, whether profiled, packages (scripts/presets.cmake).
 # cmake reads them, so it comes first.

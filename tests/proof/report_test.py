@@ -19,6 +19,7 @@ import sys
 sys.dont_write_bytecode = True  # the source tree stays clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "python"))
 from lroundf import listing, result  # noqa: E402
+from later_run import record_and_report  # noqa: E402
 
 ap = argparse.ArgumentParser()
 for option in ("record", "module", "objdump"):
@@ -80,14 +81,7 @@ class Page(html.parser.HTMLParser):
             self.cell[1].append(data)
 
 
-# A partial run (ctest -L quick) leaves its record and its report beside the
-# whole one's: the later run's are read.
-records = [r for r in (args.record, args.record.replace(".proof.json", ".proof.partial.json")) if os.path.isfile(r)]
-record = max(records, key=os.path.getmtime) if records else args.record
-report = record[:-len(".json")] + ".html"
-for path in (report, record):
-    if not os.path.isfile(path):
-        sys.exit(f"no {path}: the run before this test writes it")
+record, report = record_and_report(args.record)
 with open(record) as f:
     predicate = json.load(f)["predicate"]
 module = next(o for o in predicate["objects"] if o["name"] == "lroundf.o")
