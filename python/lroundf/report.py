@@ -29,8 +29,8 @@ code,.mono{font-family:"DejaVu Sans Mono",monospace;font-size:.92em}
 .shown,.passed{background:#dfd}.not-shown,.failed{background:#fdd}.not-run{background:#ffd}
 .not-applicable,.skipped{background:#eee}.never{background:#fdd}.pad{color:#888}
 .verdict{font-weight:bold}.id,.insn span{white-space:nowrap}.run-failed{background:#fdd;padding:.3em .5em;font-weight:bold}
-.side{display:flex;gap:1.5em;align-items:flex-start}.side>div{min-width:0;flex:1 1 auto}
-.side>.sheet{font-size:.85em;flex:0 1 auto}.sheet h3{font-size:1.15em}"""
+.side{display:flex;flex-wrap:wrap;gap:1.5em;align-items:flex-start}.side>div{flex:1 1 0;min-width:min-content}
+.side>.sheet{font-size:.85em}.sheet h3{font-size:1.15em}"""
 
 
 def esc(value):
@@ -119,7 +119,7 @@ def report(statement, facts, build):
            f"<title>lroundf proof record, {e(t.get('triple'))}</title><style>{STYLE}</style></head><body>",
            f"<h1>lroundf proof record: {e(headline(p, promises, failed))}</h1>"]
     if failed:
-        out.append('<p class="run-failed">Failed: ' + e("; ".join(failed)) + ". Verify refuses this record.</p>")
+        out.append('<p class="run-failed" data-failed>Failed: ' + e("; ".join(failed)) + ". Verify refuses this record.</p>")
     out.append(f"<p>Run <code>{e(p.get('run'))}</code> of commit <code>{e((source.get('commit') or '')[:12])}</code>"
                + (" (dirty)" if source.get("dirty") else "") + f", {e(t.get('triple'))}"
                + (f" {e(t.get('core'))}" if t.get("core") else "") + f", {e(t.get('float_abi') or 'soft')} float, "

@@ -3,8 +3,8 @@
 """The report this run wrote beside its record, rendered by headless Chromium
 in a window of 1280 x 900: the page is no wider than the window, no element
 of it is clipped or scrolls sideways, every promise's identifier and verdict
-are on the first screen, and every font the page asks for first is one the
-machine has.
+are on the first screen, so is every test the record lists as failed, by its
+name, and every font the page asks for first is one the machine has.
 
     render_test.py --record <lroundf.proof.json>
     render_test.py --fault
@@ -73,6 +73,7 @@ addEventListener("load", async () => {
                   .map((el) => ({element: name(el), scroll: el.scrollWidth, client: el.clientWidth})),
     promises: [...document.querySelectorAll("tr[data-promise]")]
               .map((row) => ({id: row.dataset.promise, cells: [...row.cells].slice(0, 2).map(box)})),
+    failed: [...document.querySelectorAll("[data-failed]")].map((el) => ({text: el.innerText, box: box(el)})),
     fonts: [],
   };
   const probe = document.createElement("span");
@@ -107,9 +108,10 @@ FAULTY = """<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>fa
 <p id="dejavu" style="font-family:'DejaVu Sans',sans-serif">in the report's own family</p>
 <div style="height:1000px"></div>
 <table><tr data-promise="R-BELOW"><td>R-BELOW</td><td>holds</td></tr></table>
+<p data-failed>Failed: table</p>
 </body></html>"""
 NO_PROMISE = """<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>no promise</title></head>
-<body style="font-family:'DejaVu Sans'"><p>no promise at all</p></body></html>"""
+<body style="font-family:'DejaVu Sans'"><p data-failed>Failed: table</p><p>no promise at all</p></body></html>"""
 
 
 def browser():
@@ -162,8 +164,9 @@ def render(chromium, page, work):
     return json.loads(urllib.parse.unquote(found.group(1))), None
 
 
-def findings(m):
-    """(kind, subject, what is wrong) of each fault the measurements show."""
+def findings(m, failed):
+    """(kind, subject, what is wrong) of each fault the measurements show; `failed`, the
+    tests the record lists as failed, each of which the first screen names."""
     if m["viewport"] != [WIDTH, HEIGHT]:
         return [("viewport", None, f"the window's viewport is {m['viewport'][0]}x{m['viewport'][1]}, "
                                    f"not {WIDTH}x{HEIGHT}: nothing else measured holds")]
@@ -185,6 +188,11 @@ def findings(m):
                                             "identifier and verdict"))
     if not m["promises"]:
         out.append(("promise", None, "the page holds no promise's row (tr data-promise)"))
+    said = " ".join(f["text"] for f in m["failed"] if f["box"][3] <= HEIGHT and f["box"][2] <= WIDTH)
+    unnamed = [test for test in failed if not re.search(r"(?<![\w/:.-])" + re.escape(test) + r"(?![\w/:.-])", said)]
+    if unnamed:
+        out.append(("failed", None, f"the record's failed {', '.join(unnamed)} not named on the first screen "
+                                    "(data-failed)"))
     for f in m["fonts"]:
         if f["missing"] and f["family"].lower() not in GENERIC:
             package = FONTS.get(f["family"])
@@ -214,16 +222,16 @@ with tempfile.TemporaryDirectory() as work:
     if args.fault:
         # (page, what must be found, what must not be)
         cases = ((FAULTY, {("page", None), ("clipped", "div#clipped"), ("promise", "R-BELOW"),
-                           ("font", "No Such Font")},
+                           ("font", "No Such Font"), ("failed", None)},
                   {("clipped", "pre#fits"), ("promise", "R-FIRST"), ("font", "DejaVu Sans"),
                    ("font", "DejaVu Sans Mono")}),
-                 (NO_PROMISE, {("promise", None)}, {("font", "DejaVu Sans")}))
+                 (NO_PROMISE, {("promise", None)}, {("font", "DejaVu Sans"), ("failed", None)}))
         for page, expected, sound in cases:
             measured, why = render(chromium, page, work)
             if measured is None:
                 faults.append(why)
                 continue
-            found = findings(measured)
+            found = findings(measured, ["table"])
             for kind, subject, text in found:
                 print(f"found: {text}")
             faults += [text for kind, _, text in found if kind == "viewport"]
@@ -237,7 +245,9 @@ with tempfile.TemporaryDirectory() as work:
         record, report = record_and_report(args.record)
         with open(report, encoding="utf-8") as f:
             measured, why = render(chromium, f.read(), work)
-        faults = [why] if measured is None else [text for _, _, text in findings(measured)]
+        with open(record, encoding="utf-8") as f:
+            failed = sorted({x.get("test") for x in json.load(f)["predicate"].get("failed") or []})
+        faults = [why] if measured is None else [text for _, _, text in findings(measured, failed)]
 for fault in faults:
     print(f"FAILED: {fault}")
 print(f"{'the fault pages' if args.fault else report} rendered by {chromium} at {WIDTH}x{HEIGHT}")
