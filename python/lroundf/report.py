@@ -122,8 +122,8 @@ def report(statement, facts, build):
         out.append('<p class="run-failed" data-failed>Failed: ' + e("; ".join(failed)) + ". Verify refuses this record.</p>")
     out.append(f"<p>Run <code>{e(p.get('run'))}</code> of commit <code>{e((source.get('commit') or '')[:12])}</code>"
                + (" (dirty)" if source.get("dirty") else "") + f", {e(t.get('triple'))}"
-               + (f" {e(t.get('core'))}" if t.get("core") else "") + f", {e(t.get('float_abi') or 'soft')} float, "
-               + f"{e(where_of(t))}; "
+               + (f" {e(t.get('core'))}" if t.get("core") else "")
+               + (f", {e(t.get('float_abi'))} float" if t.get("float_abi") else "") + f", {e(where_of(t))}; "
                + ("every registered test ran." if p["whole"] else
                   "a partial run: the record claims nothing of the tests that did not run.") + "</p>")
     out.append("<table><tr><th>object</th><th>SHA-256</th><th>compiler</th></tr>" + "".join(
