@@ -149,7 +149,7 @@ def report(statement, facts, build):
             why += " (" + "; ".join(f"{'found by the check' if k == 'check' else 'declared by'} {v}"
                                     for k, v in found.items()) + ")"
         out.append(f'<tr data-promise-text="{e(x["id"])}"><td class="mono id">{e(x["id"])}</td><td>{e(x["text"])}</td>'
-                   f"<td>{e(why)}</td><td class=\"mono\">{e(', '.join(x.get('entries') or []))}</td></tr>")
+                   f"<td>{e(why)}</td><td class=\"mono\">{e(', '.join(grouped(x.get('entries') or [])))}</td></tr>")
     out.append("</table>")
 
     out.append("<h2>The run</h2><table>" + "".join(f"<tr><th>{e(k)}</th><td>{e(v)}</td></tr>" for k, v in (
@@ -183,6 +183,14 @@ def report(statement, facts, build):
     out.append("<p>What the record proves, and what it does not: docs/testing.md. A claim holds for the object "
                "with its SHA-256 alone.</p></body></html>")
     return "\n".join(out) + "\n"
+
+
+def grouped(names):
+    """Test names, an object's sweeps of a mode as one: clang:sweep/to_nearest (16 ranges)."""
+    ranges = {}
+    for name in names:
+        ranges.setdefault(re.sub(r"^(.*sweep/[^/]+)/0x[0-9a-f]+$", r"\1 (ranges)", name), []).append(name)
+    return [k.replace("(ranges)", f"({len(v)} ranges)") if k.endswith("(ranges)") else k for k, v in ranges.items()]
 
 
 def scope_of(result):
