@@ -16,6 +16,17 @@ namespace {
 
 bool handling(int signal, Platform::Interrupted interrupted);
 
+#if defined(__arm__)
+volatile std::sig_atomic_t preempting = 0;
+long delay = 0;
+
+bool again() {
+  delay = 40 + (delay + 7) % 31;
+  const itimerval once = {{0, 0}, {0, delay}};
+  return setitimer(ITIMER_REAL, &once, nullptr) == 0;
+}
+#endif
+
 class Hosted final : public Platform {
  public:
   const char* set_rounding(Mode mode) override {
@@ -49,24 +60,24 @@ class Hosted final : public Platform {
   }
   void stop_preempting() override { asm volatile("pushfq\n\tandq $~0x100, (%%rsp)\n\tpopfq" ::: "memory", "cc"); }
 #elif defined(__arm__)
-  // A timer's signal, every 40 to 70 us of the host's time, another each
-  // round, under the emulator, which ends a block after each instruction
-  // (tests/preempt.py sets it so): where it lands differs run to run, so the
-  // check goes on until every instruction was hit.
+  // A timer's signal, 40 to 70 us of the host's time after the last one's
+  // handler, another each time, under the emulator, which ends a block after
+  // each instruction (tests/preempt.py sets it so): where it lands differs run
+  // to run, so the check goes on until every instruction was hit.  A timer
+  // that repeated on its own would, where the emulator takes longer over the
+  // handler than its period (qemu 10), interrupt the same instruction again
+  // and again.
   const char* start_preempting(Interrupted interrupted) override {
     if (!handling(SIGALRM, interrupted))
       return "sigaction refused SIGALRM";
-    period_ = 40 + (period_ + 7) % 31;
-    const itimerval every = {{0, period_}, { 0, period_ }};
-    return setitimer(ITIMER_REAL, &every, nullptr) == 0 ? nullptr : "setitimer refused the timer";
+    preempting = 1;
+    return again() ? nullptr : "setitimer refused the timer";
   }
   void stop_preempting() override {
+    preempting = 0;
     const itimerval never = {};
     setitimer(ITIMER_REAL, &never, nullptr);
   }
-
- private:
-  long period_ = 0;
 #else
 #error "no way to preempt a call is known for this target"
 #endif
@@ -114,6 +125,10 @@ void on_signal(int, siginfo_t*, void* context) {
   for (std::uintptr_t i = 0; i < clobbered; ++i)
     below[i] = 0xA5;
   handler(pc);
+#if defined(__arm__)
+  if (preempting != 0)
+    again();
+#endif
 }
 
 // The signal's handler, once: the callback it calls from each.
