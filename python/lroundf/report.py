@@ -119,7 +119,8 @@ def report(statement, facts, build):
            f"<title>lroundf proof record, {e(t.get('triple'))}</title><style>{STYLE}</style></head><body>",
            f"<h1>lroundf proof record: {e(headline(p, promises, failed))}</h1>"]
     if failed:
-        out.append('<p class="run-failed" data-failed>Failed: ' + e("; ".join(failed)) + ". Verify refuses this record.</p>")
+        out.append('<p class="run-failed" data-failed>Failed: ' + e("; ".join(failed))
+                   + ". Verify refuses this record.</p>")
     out.append(f"<p>Run <code>{e(p.get('run'))}</code> of commit <code>{e((source.get('commit') or '')[:12])}</code>"
                + (" (dirty)" if source.get("dirty") else "") + f", {e(t.get('triple'))}"
                + (f" {e(t.get('core'))}" if t.get("core") else "")
