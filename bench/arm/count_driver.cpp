@@ -73,7 +73,7 @@ void preempt() {
   await_preemption();
   board::tick_off();
 #else
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = on_preemption;
   sigaction(SIGALRM, &action, nullptr);
   const itimerval every{{0, 1000}, {0, 1000}};
