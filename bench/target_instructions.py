@@ -193,8 +193,7 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, tables, one
                     if call.entry_sp is None:
                         call.entry_sp = call.own_sp = sp
                     call.lowest_sp = sp if call.lowest_sp is None else min(call.lowest_sp, sp)
-                    here = (call.entry_sp - sp, sp % 8)
-                    call.preempted = max(call.preempted, here, key=lambda p: (sum(p), p[0]))
+                    call.preempted = deepest([call.preempted, (call.entry_sp - sp, sp % 8)])
                     if after_own:
                         call.own_sp = min(call.own_sp, sp)
                     continue
@@ -241,6 +240,11 @@ def calls(emulator, program, klass, entry, runtime, instrumentation, tables, one
                     category = 1
                 call.counts[category] += 1
                 pending = (blocks.instruction(pc), category)
+
+
+def deepest(places):
+    """Of (depth, padding) pairs, where a frame pushed would reach deepest, the deeper call first."""
+    return max(places, key=lambda p: (sum(p), p[0]))
 
 
 def frame(emulator, program, handler):
@@ -587,7 +591,7 @@ def count(args):
           f"and a word more where sp is not 8-byte aligned):")
     rows = []
     for klass, calls_of in measured.items():
-        depth, pad = max((r.preempted for r in calls_of), key=lambda p: (sum(p), p[0]))
+        depth, pad = deepest(r.preempted for r in calls_of)
         rows.append((klass, str(depth), str(pushed + pad), str(handler), str(depth + pushed + pad + handler)))
     counted["preempted", None] = rows
     print_table("preempted", rows)

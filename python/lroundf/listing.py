@@ -56,10 +56,15 @@ def with_lines(objdump, path, symbol="lroundf"):
     return found
 
 
+def commented(text):
+    """An instruction as objdump prints it, parted from its comment: [instruction] or
+    [instruction, comment]."""
+    return re.split(r"\s+(?=[@;])", text.strip(), maxsplit=1)
+
+
 def plain(text):
     """An instruction as objdump prints it, less its comment, its fields joined by one space."""
-    words = re.split(r"\s*[@;]", text)[0].split()
-    return " ".join(words)
+    return " ".join(commented(text)[0].split())
 
 
 def section_bytes(objdump, path, section):

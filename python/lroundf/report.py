@@ -326,8 +326,7 @@ def annotated(build, obj, path, objdump, sheet):
     table = ["<table>" + head + "</tr>"]
     for offset, text in rows:
         # The comment may go below what it comments on, so that the figures fit beside.
-        said, *comment = re.split(r"\s+(?=[@;])", text, maxsplit=1)
-        shown = " ".join(f"<span>{e(part)}</span>" for part in [said] + comment)
+        shown = " ".join(f"<span>{e(part)}</span>" for part in listing.commented(text))
         cells = f'<td class="mono">{offset:x}</td><td class="insn mono">{shown}</td>'
         i = by_offset.get(offset) if coverage else None
         klass = ""
