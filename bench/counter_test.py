@@ -8,15 +8,22 @@
         counter fails, says why, and prints no figure.
     counter_test.py no-budgets BUDGETS COUNT
         With BUDGETS, a file that keeps no target's figures, the counter
-        reports itself skipped outside CI (CI unset, or set but empty), and
-        under CI fails, with no word that would make it a skip.
+        measures, prints its figures and passes, saying that the project
+        holds none for the target, outside CI and under it alike; with a file
+        of its own beside BUDGETS that gives the target figures it cannot
+        meet, it fails, so that the pass is the missing line's.
 
 What the counter printed is shown prefixed: its result is not this test's.
 The test's exit status is its verdict.
 """
 import os
+import re
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # the source tree stays clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "python"))
+from lroundf import result  # noqa: E402
 
 
 def run(command, label, ci):
@@ -31,6 +38,11 @@ def run(command, label, ci):
     return done.returncode, lines
 
 
+def verdict_of(lines):
+    """The counter's result line, among its output and its errors."""
+    return next((r for r in map(result.of, reversed(lines)) if r), {})
+
+
 def whole_blocks(count):
     status, lines = run([count, "--whole-blocks"], "refusal", None)
     if status == 0 or not any(": refused: " in line for line in lines) or any(l.startswith("|") for l in lines):
@@ -39,13 +51,23 @@ def whole_blocks(count):
 
 
 def no_budgets(budgets, count):
-    for label, ci in (("outside CI (CI unset)", None), ("outside CI (CI empty)", "")):
+    target = None
+    for label, ci in (("outside CI", None), ("under CI", "1")):
         status, lines = run([count, "--budgets", budgets], label, ci)
-        if status != 0 or not any(line.startswith("SKIPPED: ") for line in lines):
-            return f"{label}, the counter without budgets was not skipped"
-    status, lines = run([count, "--budgets", budgets], "under CI", "1")
-    if status == 0 or not any(l.startswith("FAILED: ") for l in lines) or any("SKIPPED: " in l for l in lines):
-        return "under CI, the counter without budgets did not fail"
+        verdict = verdict_of(lines)
+        said = re.search(r"the project holds no figures for (\S+ \S+ \S+) ", verdict.get("notes") or "")
+        if (status != 0 or verdict.get("verdict") != "passed" or not said
+                or not any(l.startswith("| small |") for l in lines)
+                or any(l.startswith(("SKIPPED: ", "FAILED: ")) for l in lines)):
+            return f"{label}, the counter without budgets did not measure and pass, saying the project holds none"
+        target = said.group(1)
+    unmet = os.path.join(os.path.dirname(budgets), "unmet-budgets")
+    with open(unmet, "w") as f:
+        f.write(f"{target} own-instructions 0 0 0 0\n")
+    status, lines = run([count, "--budgets", unmet], "figures it cannot meet", "1")
+    if status == 0 or verdict_of(lines).get("verdict") != "failed" or \
+            not any("over its budget of 0" in l for l in lines):
+        return f"with {unmet}, whose line for {target} no figure meets, the counter did not fail"
     return None
 
 

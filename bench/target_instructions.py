@@ -31,7 +31,9 @@ size of the object's .text, and of another compiler's object beside it
 (--other-compiler).  Under --datasheet, every figure a document marks for the
 build's target (lroundf.datasheet) must be the one measured: the count fails
 naming the row and both figures; a document with none for it is not
-compared, and the notes say so.
+compared, and the notes say so.  Under --budgets, an own figure over its
+line fails; a target the file has no line for, a user's own, is measured
+and passes, and the notes say the project holds no figures for it.
 
 The log also lists each translated block's instructions (in_asm); a trace
 in which a counted block holds other than one is refused, since an emulator
@@ -523,16 +525,17 @@ def count(args):
             differing.append(other)
     tables = {c: cores.CORES[c] for c in targets if cores.CORES.get(c) is not None}
     budgets = {}
-    skipped = None
+    unheld = None
     if args.budgets and not os.path.isfile(args.budgets):
         sys.exit(f"no budgets file {args.budgets}")
     if args.budgets:
         budgets = {c: budgets_of(args.budgets, t) for c, t in targets.items()}
+        # A user's own configuration, which the project never measured, is
+        # measured and passes: the lack of a line is no fault of the build's.
+        # The project's own presets have theirs (budgets_cover_presets).
         if not budgets[core]:
-            skipped = f"{args.budgets} keeps no figures for {' '.join(target)}"
-            result.skipped_or_failed(skipped)
-            if not args.datasheet:
-                return "skipped", skipped, None
+            unheld = (f"the project holds no figures for {' '.join(target)} ({args.budgets} has no line): "
+                      "measured, and held to no budget")
     # Every class is measured before a figure is printed.
     measured = {}
     classes = classes_of(facts)
@@ -617,7 +620,9 @@ def count(args):
             print(note)
         failures += differences
     held = None
-    if args.budgets and not skipped:
+    if unheld:
+        print(unheld)
+    if any(budgets.values()):
         over = []
         for c, lines in budgets.items():
             for figure, limits in lines.items():
@@ -644,9 +649,7 @@ def count(args):
         sys.exit("\n".join(failures))
     if not args.budgets and not args.datasheet:
         return None
-    notes = "; ".join(([held] if held else []) + notes) or None
-    if skipped:
-        return "skipped", skipped, notes
+    notes = "; ".join([n for n in (unheld, held) if n] + notes) or None
     return "passed", None, notes
 
 
