@@ -3,7 +3,8 @@
 # prints one line for each configure preset that is not hidden, its name,
 # whether it builds the profiled module, and the Debian packages its build and
 # tests need (its own, under vendor.lroundf.packages, and those of the
-# presets it inherits).
+# presets it inherits).  Included, it prints nothing and gives its reader
+# the presets (json, last) and a field of one, inherited (gather).
 file(READ ${CMAKE_CURRENT_LIST_DIR}/../CMakePresets.json json)
 string(JSON count LENGTH "${json}" configurePresets)
 math(EXPR last "${count} - 1")
@@ -70,6 +71,9 @@ function(gather out index kind)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
+if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  return()
+endif()
 foreach(i RANGE ${last})
   preset_field(name ${i} name)
   preset_field(hidden ${i} hidden)
