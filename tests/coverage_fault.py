@@ -8,7 +8,8 @@ runs the coverage (tests/coverage.py and its arguments, which name the
 object's key, its --proof directory and the build's --facts):
 - as given: it fails, naming the return (its `#7`) never run, or where the
   compiler predicates it, its condition never passed, and the comparison's
-  direction never seen, each by offset and text;
+  direction never seen, whichever the compiler's layout leaves unseen (the
+  record's), each by offset and text;
 - then on an excuses file of its own for each run of a table, the lines written
   for the object, offset and encoding of that direction as the record gives
   them: the exact excuse excuses that direction and leaves all else that was
