@@ -43,7 +43,8 @@ set(lroundf_tool_settings
   "LROUNDF_QEMU_ARM|qemu-arm, for foreign/"
   "LROUNDF_QEMU_SYSTEM_ARM|qemu-system-arm, for foreign/"
   "LROUNDF_CLANG|clang, for foreign/"
-  "LROUNDF_LLD|ld.lld, for foreign/")
+  "LROUNDF_LLD|ld.lld, for foreign/"
+  "LROUNDF_NINJA|ninja, for foreign/")
 
 # The settings' names, which lroundf_find_tool and the check below read.
 set(lroundf_settings LROUNDF_PROFILE LROUNDF_TESTS LROUNDF_INSTALL LROUNDF_MATRIX LROUNDF_LINT LROUNDF_WERROR

@@ -238,11 +238,20 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/${gnu})
 ")
-elseif(CASE STREQUAL bare_metal_clang)
-  # clang for a Cortex-M3 on its board, given what its driver lacks on bare
-  # metal as configure asks for it: GCC's C++ headers, lld, GCC's multilib
-  # libgcc, and GCC's EABI.
+elseif(CASE MATCHES "^(bare_metal_clang|clang_cortex_m0plus)$")
+  # clang for a Cortex-M3, or a Thumb-1 core, on its board, given what its
+  # driver lacks on bare metal as configure asks for it: GCC's C++ headers,
+  # lld, GCC's multilib libgcc, and GCC's EABI.
   set(flags -mcpu=cortex-m3 -mthumb -mfloat-abi=soft)
+  set(board mps2-an385)
+  if(CASE STREQUAL clang_cortex_m0plus)
+    # As a user's CI builds it: Ninja, and CI set, so that warnings are
+    # errors and an unmet need fails.
+    set(flags -mcpu=cortex-m0plus -mthumb -mfloat-abi=soft)
+    set(board microbit)
+    set(generator -G Ninja -DCMAKE_MAKE_PROGRAM=${NINJA})
+    set(ENV{CI} 1)
+  endif()
   execute_process(COMMAND arm-none-eabi-g++ ${flags} -E -v -x c++ /dev/null ERROR_VARIABLE search OUTPUT_QUIET)
   string(REGEX MATCHALL "\n [^\n]*(/c\\+\\+/|/arm-none-eabi/include)[^\n]*" headers "${search}")
   list(TRANSFORM headers STRIP)
@@ -252,7 +261,7 @@ elseif(CASE STREQUAL bare_metal_clang)
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   get_filename_component(libgcc ${libgcc} DIRECTORY)
   string(REPLACE ";" " " flags "${flags} -meabi gnu")
-  bare_metal_toolchain(${toolchain} "${flags}" "${flags} ${headers}" BOARD=mps2-an385 clang)
+  bare_metal_toolchain(${toolchain} "${flags}" "${flags} ${headers}" BOARD=${board} clang)
   file(APPEND ${toolchain} "set(CMAKE_EXE_LINKER_FLAGS_INIT \"-fuse-ld=lld -L${libgcc}\")\n")
 else()
   fail("no case ${CASE}")
@@ -264,7 +273,7 @@ set(werror OFF)
 if(NOT "$ENV{CI}" STREQUAL "")
   set(werror ON)
 endif()
-run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
+run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} ${generator} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLROUNDF_PROFILE=ON -DLROUNDF_WERROR=${werror})
 if(CASE STREQUAL bare_metal_no_board)
   # Configure says what to declare, and so does the count, before it builds.
@@ -307,6 +316,9 @@ elseif(CASE STREQUAL cortex_m0plus)
       fail("${test} did not pass:\n${out}")
     endif()
   endforeach()
+  if(NOT out MATCHES "within the budgets of [^\n]*/bench/budgets [(]gcc cortex-m0plus soft")
+    fail("count_within_budgets did not hold the Cortex-M0+'s budgets:\n${out}")
+  endif()
   string(REGEX MATCH "[0-9]+% tests passed[^\n]*" summary "${out}")
   run(${build}/count)
   set(counted "${out}")
@@ -327,11 +339,19 @@ else()
   # What a GCC build proves of clang's profiled object, here of its own: the
   # real profiler, or on the board the one lroundf, the hook first, the
   # budgets, and GCC's object for the same target beside it.
+  # A configuration the project keeps figures for is held to them; the
+  # Cortex-M0+'s under clang is a user's own, which the count measures and
+  # passes, saying the project holds none; its fault's coverage takes clang's
+  # layout of the comparison.
   set(proofs)
+  set(budgets "within the budgets of [^\n]*/bench/budgets [(]clang ")
   if(CASE MATCHES "^linux_clang_")
     set(proofs profiler)
   elseif(CASE STREQUAL bare_metal_clang)
     set(proofs linkage firmware)
+  elseif(CASE STREQUAL clang_cortex_m0plus)
+    set(proofs linkage coverage coverage_fault)
+    set(budgets "the project holds no figures for clang cortex-m0plus soft ")
   endif()
   if(proofs)
     foreach(test ${proofs} call_sequence count_within_budgets gcc:object_attributes gcc:table)
@@ -339,6 +359,9 @@ else()
         fail("${test} did not run and pass:\n${out}")
       endif()
     endforeach()
+    if(NOT out MATCHES "${budgets}")
+      fail("count_within_budgets did not say '${budgets}':\n${out}")
+    endif()
   endif()
   string(REGEX MATCH "[0-9]+% tests passed[^\n]*" summary "${out}")
   message(STATUS "${summary}")
