@@ -340,9 +340,7 @@ else()
   # real profiler, or on the board the one lroundf, the hook first, the
   # budgets, and GCC's object for the same target beside it.
   # A configuration the project keeps figures for is held to them; the
-  # Cortex-M0+'s under clang is a user's own, which the count measures and
-  # passes, saying the project holds none; its fault's coverage takes clang's
-  # layout of the comparison.
+  # Cortex-M0+'s fault's coverage takes clang's layout of the comparison.
   set(proofs)
   set(budgets "within the budgets of [^\n]*/bench/budgets [(]clang ")
   if(CASE MATCHES "^linux_clang_")
@@ -351,7 +349,6 @@ else()
     set(proofs linkage firmware)
   elseif(CASE STREQUAL clang_cortex_m0plus)
     set(proofs linkage coverage coverage_fault)
-    set(budgets "the project holds no figures for clang cortex-m0plus soft ")
   endif()
   if(proofs)
     foreach(test ${proofs} call_sequence count_within_budgets gcc:object_attributes gcc:table)
