@@ -11,8 +11,10 @@ set(build ${WORKDIR}/build)
 
 # consumer(<build> <configure argument>...): configures, builds and runs it,
 # with the toolchain and the flags of the build that made the install, which
-# may have come from the command line rather than the toolchain file, and the
-# core's flags that the project's own toolchain files read.
+# may have come from the command line rather than the toolchain file, the
+# core's flags that the project's own toolchain files read, and the
+# assembler's target, which the build takes from C++'s where the toolchain
+# file names none (the board's hook is assembled here too).
 function(consumer build)
   set(configure -S ${SOURCE} -B ${build} -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
                 "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_ASM_FLAGS=${ASM_FLAGS}"
@@ -20,6 +22,9 @@ function(consumer build)
                 -DBOARD=${BOARD} -DBOARD_HOOK=${BOARD_HOOK} ${ARGN})
   if(TOOLCHAIN)
     list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+  endif()
+  if(ASM_TARGET)
+    list(APPEND configure -DCMAKE_ASM_COMPILER_TARGET=${ASM_TARGET})
   endif()
   run(${CMAKE_COMMAND} ${configure})
   run(${CMAKE_COMMAND} --build ${build})

@@ -27,7 +27,8 @@ set(CMAKE_CXX_COMPILER arm-none-eabi-g++)
 set(CMAKE_ASM_COMPILER arm-none-eabi-gcc)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]=])
-# clang for bare metal, given nothing of what its driver lacks there.
+# clang for bare metal, given nothing of what its driver lacks there, and its
+# target for C and C++ alone: the assembler's is the build's to find.
 set(clang_compilers [=[
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR arm)
@@ -36,7 +37,6 @@ set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_ASM_COMPILER clang)
 set(CMAKE_C_COMPILER_TARGET arm-none-eabi)
 set(CMAKE_CXX_COMPILER_TARGET arm-none-eabi)
-set(CMAKE_ASM_COMPILER_TARGET arm-none-eabi)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]=])
 # bare_metal_toolchain(<file> <C flags> <C++ flags> <LROUNDF_TARGET> [clang])
